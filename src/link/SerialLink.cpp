@@ -1,0 +1,180 @@
+#include "link/SerialLink.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "link/AnsiCodePage.h"
+
+namespace ferrotag {
+
+SerialLink::SerialLink(PortOpener opener, LineNotifier onLine)
+    : opener_(std::move(opener)), onLine_(std::move(onLine)) {}
+
+SerialLink::~SerialLink() {
+    if (IsOpen()) {
+        CloseComPort();
+    }
+    StopReceiveThread();
+}
+
+bool SerialLink::OpenComPort(std::string_view name) {
+    m_hComm = opener_ ? opener_(name) : nullptr;
+    if (!m_hComm) {
+        return false;
+    }
+    m_hComm->Purge();
+    if (m_hComm->SetState(m_dcb)) {
+        StartReceiveThread();
+    }
+    return true;
+}
+
+bool SerialLink::CloseComPort() {
+    StopReceiveThread();
+    if (!m_hComm) {
+        return true;
+    }
+    m_hComm->Purge();
+    if (!m_hComm->Close()) {
+        return false;
+    }
+    m_hComm.reset();
+    return true;
+}
+
+void SerialLink::StartReceiveThread() {
+    m_bThreadExit = false;
+    m_bThreadPause = false;
+    m_hEventPause.Reset();
+    m_hEventExit.Reset();
+    if (!m_hThread.joinable()) {
+        m_hThread = std::thread([this] { ReceiveThreadProc(); });
+    }
+}
+
+void SerialLink::StopReceiveThread() {
+    if (!m_hThread.joinable()) {
+        return;  // open without reception: nobody would acknowledge
+    }
+    m_bThreadPause = true;
+    m_hEventPause.WaitForever();
+    m_hEventPause.Reset();
+    m_bThreadExit = true;
+    m_hEventExit.WaitForever();
+    m_hEventExit.Reset();
+    m_hThread.join();
+}
+
+void SerialLink::ReceiveThreadProc() {
+    m_nLineLen = 0;
+    portGone_ = false;
+    Port* port = m_hComm.get();  // stored before the thread starts, closed only after it ends
+    while (!m_bThreadExit) {
+        if (m_bThreadPause) {
+            m_hEventPause.Set();
+            std::this_thread::sleep_for(kIdleStep);
+            continue;
+        }
+        if (port == nullptr || portGone_) {
+            std::this_thread::sleep_for(kIdleStep);
+            continue;
+        }
+        const int waiting = port->BytesWaiting();
+        if (waiting < 0) {
+            portGone_ = true;  // status query fails for good once the device is gone
+            continue;
+        }
+        if (waiting == 0) {
+            // Wait for the next byte instead of sleeping, so it is taken the moment it arrives.
+            if (port->WaitReadable(kIdleStep) == Port::Readiness::HungUp) {
+                portGone_ = true;
+            }
+            continue;
+        }
+        std::uint8_t byte = 0;
+        if (port->ReadByte(byte)) {
+            TakeByte(byte);
+        }
+    }
+    m_hEventExit.Set();
+}
+
+void SerialLink::TakeByte(std::uint8_t byte) {
+    if (byte == '\r') {
+        CompleteLine();
+        return;
+    }
+    if (m_nLineLen < kMaxLineBytes) {
+        m_szLine[m_nLineLen++] = byte;
+    }
+}
+
+void SerialLink::CompleteLine() {
+    m_szLine[m_nLineLen] = '\r';
+    m_szLine[m_nLineLen + 1] = '\n';
+    const auto* first = m_szLine.data();
+    const auto* last = first + m_nLineLen + 2;
+    {
+        std::lock_guard lock(completedMutex_);
+        completedLine_.assign(first, last);
+    }
+    // The received text takes the line up to a NUL inside it; such a line loses its CR LF there.
+    const auto* nul = std::find(first, last, std::uint8_t{0});
+    const std::u16string text = AnsiBytesToText(std::span(first, nul));
+    {
+        std::lock_guard lock(receivedMutex_);
+        m_strReceived += text;
+    }
+    if (onLine_) {
+        onLine_();
+    }
+    m_hEventCR.Set();
+    m_nLineLen = 0;
+}
+
+int SerialLink::WriteCommand(std::u16string_view text) {
+    if (!IsOpen()) {
+        return -1;
+    }
+    int result = 0;
+    for (char16_t c : text) {
+        const int error = m_hComm->WriteByte(static_cast<std::uint8_t>(c & 0xFF));
+        if (error != 0) {
+            result = error;
+            m_hComm->ClearError();
+        }
+    }
+    return result;
+}
+
+std::optional<std::u16string> SerialLink::WaitAnswer(std::chrono::milliseconds timeout,
+                                                     std::size_t width) {
+    if (!m_hEventCR.Wait(timeout)) {
+        return std::nullopt;
+    }
+    std::string line;
+    {
+        std::lock_guard lock(completedMutex_);
+        line = completedLine_;
+    }
+    line.resize(std::min(line.size(), width));
+    line.resize(std::min(line.size(), line.find('\0')));
+    return AnsiBytesToText(line);
+}
+
+std::u16string SerialLink::ReceivedText() const {
+    std::lock_guard lock(receivedMutex_);
+    return m_strReceived;
+}
+
+std::size_t SerialLink::ReceivedTextLength() const {
+    std::lock_guard lock(receivedMutex_);
+    return m_strReceived.size();
+}
+
+void SerialLink::SetReceivedText(std::u16string text) {
+    std::lock_guard lock(receivedMutex_);
+    m_strReceived = std::move(text);
+}
+
+}  // namespace ferrotag

@@ -36,14 +36,27 @@ struct Fault {
     // without it the port stays away until ReaderSimulator::Reappear.
     std::optional<std::chrono::milliseconds> reappearAfter;
 
-    static Fault Of(FaultKind kind) { return Fault{.kind = kind}; }
-    static Fault Delayed(std::chrono::milliseconds delay) {
-        return Fault{.kind = FaultKind::Delay, .delay = delay};
+    static Fault Of(FaultKind kind) {
+        Fault fault;
+        fault.kind = kind;
+        return fault;
     }
-    static Fault Paced() { return Fault{.paced = true}; }
+    static Fault Delayed(std::chrono::milliseconds delay) {
+        Fault fault = Of(FaultKind::Delay);
+        fault.delay = delay;
+        return fault;
+    }
+    static Fault Paced() {
+        Fault fault;
+        fault.paced = true;
+        return fault;
+    }
     static Fault VanishAfter(std::size_t bytes,
                              std::optional<std::chrono::milliseconds> reappear = std::nullopt) {
-        return Fault{.kind = FaultKind::Vanish, .vanishAfterBytes = bytes, .reappearAfter = reappear};
+        Fault fault = Of(FaultKind::Vanish);
+        fault.vanishAfterBytes = bytes;
+        fault.reappearAfter = reappear;
+        return fault;
     }
 };
 

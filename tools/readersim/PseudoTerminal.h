@@ -10,14 +10,14 @@ namespace ferrotag::sim {
 // open slave fd of its own, so the master never sees a hang-up between the program's opens.
 // The slave is raw from the start; with echo on, every answer would come back as a command.
 class PseudoTerminal {
-public:
+  public:
     // Throws std::system_error when the platform refuses a step.
     explicit PseudoTerminal(unsigned baud);
 
     int MasterFd() const { return master_.Get(); }
     const std::string& SlavePath() const { return slavePath_; }
 
-private:
+  private:
     UniqueFd master_;
     UniqueFd slave_;
     std::string slavePath_;

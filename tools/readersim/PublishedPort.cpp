@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -36,8 +36,6 @@ void MakePrivateDirectory(const std::filesystem::path& dir) {
     }
 }
 
-std::atomic<unsigned> linkCounter{0};
-
 }  // namespace
 
 std::filesystem::path VirtualPortDirectory() {
@@ -56,9 +54,10 @@ PublishedPort::PublishedPort(const std::filesystem::path& directory, std::string
     }
     MakePrivateDirectory(directory.parent_path());
     MakePrivateDirectory(directory);
-    // A temporary link renamed over the name replaces a stale link in one step.
-    auto temporary = directory / ("." + std::string(name) + "." + std::to_string(::getpid()) +
-                                  "." + std::to_string(linkCounter++));
+    // A temporary link renamed over the name replaces a stale link in one step; process id and
+    // this object's address keep the temporary name unique.
+    auto temporary = directory / ("." + std::string(name) + "." + std::to_string(::getpid()) + "." +
+                                  std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     if (::symlink(target_.c_str(), temporary.c_str()) != 0) {
         Fail("symlink " + temporary.string());
     }

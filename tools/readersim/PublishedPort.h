@@ -16,7 +16,7 @@ std::filesystem::path VirtualPortDirectory();
 // while it still points at this port's path, so a newer simulator's link under the same name
 // survives.
 class PublishedPort {
-public:
+  public:
     // Throws std::invalid_argument for a name that is not a plain file name and
     // std::system_error when the directory or link cannot be made.
     PublishedPort(const std::filesystem::path& directory, std::string_view name,
@@ -27,7 +27,7 @@ public:
 
     const std::filesystem::path& LinkPath() const { return link_; }
 
-private:
+  private:
     std::filesystem::path link_;
     std::string target_;
 };

@@ -37,7 +37,7 @@ namespace ferrotag::sim {
 // With no EM4305 answering, every write, login and LD gets "NAK". Malformed lines (small hex
 // letters, extra spaces, wrong lengths, numbers out of range) and unknown commands get "NAK".
 class ReaderModel {
-public:
+  public:
     static constexpr std::string_view kAck = "ACK";
     static constexpr std::string_view kNak = "NAK";
     static constexpr std::string_view kNoRead = "No Read";
@@ -59,7 +59,7 @@ public:
     bool LoggedIn() const { return loggedIn_; }
     bool Protected() const { return protected_; }
 
-private:
+  private:
     std::string ReadBlock(std::string_view block);
     std::string WriteBlock(std::string_view word, std::string_view block, std::string_view data);
     std::string SetMode(std::string_view mode);

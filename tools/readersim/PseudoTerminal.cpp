@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 
 #include <array>
@@ -72,6 +73,15 @@ PseudoTerminal::PseudoTerminal(unsigned baud)
     if (flags < 0 || ::fcntl(master_.Get(), F_SETFL, flags | O_NONBLOCK) != 0) {
         Fail("fcntl O_NONBLOCK");
     }
+}
+
+std::size_t PseudoTerminal::UnreadBytes() const {
+    // The slave fds share one input queue, so our own fd shows what the program has not read.
+    int unread = 0;
+    if (::ioctl(slave_.Get(), FIONREAD, &unread) != 0 || unread < 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(unread);
 }
 
 }  // namespace ferrotag::sim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "readersim/UniqueFd.h"
@@ -15,6 +16,8 @@ class PseudoTerminal {
     explicit PseudoTerminal(unsigned baud);
 
     int MasterFd() const { return master_.Get(); }
+    // Bytes written to the master that no one has read on the slave side yet.
+    std::size_t UnreadBytes() const;
     const std::string& SlavePath() const { return slavePath_; }
 
   private:

@@ -200,7 +200,7 @@ void ReaderSimulator::Serve() {
             fds[1] = {pty_->MasterFd(), static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0};
             count = 2;
         }
-        auto deadline = NextDeadline(blocked);
+        auto deadline = NextDeadline(Clock::now(), blocked);
         timespec timeout{};
         if (deadline) {
             timeout = ToTimespec(*deadline - Clock::now());
@@ -334,6 +334,15 @@ void ReaderSimulator::Enqueue(std::string line, bool answer, const Fault& fault,
 }
 
 bool ReaderSimulator::Flush(Clock::time_point now) {
+    if (draining_) {
+        const bool unread = pty_ && pty_->UnreadBytes() > 0;
+        draining_->seenUnread = draining_->seenUnread || unread;
+        const bool taken = !unread && (draining_->seenUnread || now >= draining_->grace);
+        if (taken || now >= draining_->limit) {
+            Close(draining_->reappearAfter);
+        }
+        return false;
+    }
     while (pty_ && !outgoing_.empty()) {
         auto& out = outgoing_.front();
         if (now < out.release) {
@@ -371,7 +380,12 @@ bool ReaderSimulator::Flush(Clock::time_point now) {
                 std::lock_guard lock(mutex_);
                 ++counters_.answers;
             }
-            Close(out.reappearAfter);
+            if (limit == 0) {
+                Close(out.reappearAfter);
+            } else {
+                draining_ = Drain{now + kVanishDrainGrace, now + kVanishDrainLimit, false,
+                                  out.reappearAfter};
+            }
             return false;
         }
         FinishFront();
@@ -395,13 +409,16 @@ void ReaderSimulator::FinishFront() {
 }
 
 std::optional<ReaderSimulator::Clock::time_point> ReaderSimulator::NextDeadline(
-    bool blocked) const {
+    Clock::time_point now, bool blocked) const {
     std::optional<Clock::time_point> next = reappearAt_;
     auto consider = [&next](Clock::time_point t) {
         if (!next || t < *next) {
             next = t;
         }
     };
+    if (draining_) {
+        consider(now + kVanishDrainStep);
+    }
     if (stream_) {
         consider(streamNext_);
     }
@@ -453,6 +470,7 @@ void ReaderSimulator::Close(std::optional<std::chrono::milliseconds> reappearAft
     outgoing_.clear();
     frontSent_ = 0;
     frontStart_.reset();
+    draining_.reset();
     inputLine_.clear();
     inputBytes_ = 0;
     if (reappearAfter) {

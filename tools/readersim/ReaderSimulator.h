@@ -63,6 +63,13 @@ class ReaderSimulator {
     static constexpr std::size_t kMaxCommandBytes = 256;
     // Unsolicited stream lines are skipped while this many lines wait to go out (nobody reads).
     static constexpr std::size_t kMaxQueuedLines = 64;
+    // A hang-up drops what the program has not read yet. Before vanishing in the middle of an
+    // answer the simulator lets the program take the bytes already sent: it looks every step
+    // whether they were read. Bytes pass the pty with a short lag, so an empty queue counts
+    // only once bytes were seen in it or after the grace; the limit ends the wait in any case.
+    static constexpr std::chrono::milliseconds kVanishDrainStep{1};
+    static constexpr std::chrono::milliseconds kVanishDrainGrace{20};
+    static constexpr std::chrono::milliseconds kVanishDrainLimit{200};
 
     // Throws std::system_error when the pty cannot be made or the port not published.
     explicit ReaderSimulator(SimulatorConfig config = {});
@@ -121,6 +128,12 @@ class ReaderSimulator {
         std::optional<std::size_t> vanishAfter;
         std::optional<std::chrono::milliseconds> reappearAfter;
     };
+    struct Drain {
+        Clock::time_point grace;
+        Clock::time_point limit;
+        bool seenUnread = false;
+        std::optional<std::chrono::milliseconds> reappearAfter;
+    };
     struct Stream {
         std::chrono::milliseconds period;
         std::string line;
@@ -133,7 +146,7 @@ class ReaderSimulator {
     void HandleLine(Clock::time_point now);
     bool Flush(Clock::time_point now);
     void FinishFront();
-    std::optional<Clock::time_point> NextDeadline(bool blocked) const;
+    std::optional<Clock::time_point> NextDeadline(Clock::time_point now, bool blocked) const;
     void Open();
     void Reopen();
     void Close(std::optional<std::chrono::milliseconds> reappearAfter);
@@ -156,6 +169,7 @@ class ReaderSimulator {
     std::size_t frontSent_ = 0;
     std::optional<Clock::time_point> frontStart_;  // paced: when its first byte began
     Clock::time_point outputWireFree_;
+    std::optional<Drain> draining_;  // vanishing once the program has read what was sent
     std::optional<Stream> stream_;
     Clock::time_point streamNext_;
     std::optional<Clock::time_point> reappearAt_;

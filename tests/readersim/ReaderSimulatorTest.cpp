@@ -139,6 +139,8 @@ TEST_F(SimulatorTest, SilentDropsTheCommandAndAnswersTheNext) {
     ASSERT_TRUE(client.Send("WD 1 0123456789ABCDEF\r"));
     ASSERT_TRUE(sim.WaitForCommands(1, 1s));
     EXPECT_EQ(client.Ask("RDX 1"), kHdxAnswer);  // the write was not acted on
+    // The counter follows the write that the client may already have read.
+    ASSERT_TRUE(sim.WaitUntil([](const SimulatorCounters& c) { return c.answers >= 1; }, 1s));
     EXPECT_EQ(sim.Counters().answers, 1u);
 }
 
@@ -189,8 +191,9 @@ TEST_F(SimulatorTest, UnsolicitedLinesComeWithoutACommand) {
         EXPECT_EQ(client.ReadLine(), "ACK\r");
     }
     sim.StopUnsolicitedStream();
+    EXPECT_TRUE(sim.WaitUntil([](const SimulatorCounters& c) { return c.unsolicited >= 4; }, 1s));
     EXPECT_EQ(sim.Counters().commands, 0u);
-    EXPECT_GE(sim.Counters().unsolicited, 4u);
+    EXPECT_EQ(sim.Counters().answers, 0u);
 }
 
 TEST_F(SimulatorTest, VanishedPortHangsUpAndComesBackOnANewPty) {

@@ -1,127 +1,98 @@
 #include "link/TermiosSettings.h"
 
-#include <termios.h>
+// termios2 from the kernel, so any speed can be set; <termios.h> must stay out of this file.
+#include <sys/ioctl.h>
 
-#include <array>
-#include <utility>
+#include <cerrno>
+
+#include "link/TermiosMapping.h"
 
 namespace ferrotag {
 namespace {
 
-constexpr std::array<std::pair<unsigned, speed_t>, 18> kSpeeds = {{
-    {50, B50},         {75, B75},         {110, B110},       {134, B134},     {150, B150},
-    {300, B300},       {600, B600},       {1200, B1200},     {2400, B2400},   {4800, B4800},
-    {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600}, {115200, B115200},
-    {230400, B230400}, {460800, B460800}, {921600, B921600},
-}};
+bool GetTermios(int fd, termios2& t) {
+    return ::ioctl(fd, TCGETS2, &t) == 0;
+}
+bool SetTermios(int fd, const termios2& t) {
+    return ::ioctl(fd, TCSETS2, &t) == 0;
+}
 
-bool SpeedFor(unsigned baud, speed_t& speed) {
-    for (const auto& [rate, code] : kSpeeds) {
-        if (rate == baud) {
-            speed = code;
-            return true;
-        }
+enum class LineResult { Done, NoModemLines, Failed };
+
+// Raises or drops one modem line. A device without modem lines at all (a pseudo-terminal)
+// answers ENOTTY.
+LineResult SetModemLine(int fd, int line, bool on) {
+    if (::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line) == 0) {
+        return LineResult::Done;
     }
-    return false;
+    return errno == ENOTTY ? LineResult::NoModemLines : LineResult::Failed;
+}
+
+// DTR, and RTS unless the driver drives it for the CTS/RTS handshake, held as the record says.
+// A line asked to be held off is off on a device that has none, so only raising one there is a
+// refusal. On refusal the lines are put back as they were.
+bool ApplyModemLines(int fd, const LineSettings& s) {
+    int before = 0;
+    const bool known = ::ioctl(fd, TIOCMGET, &before) == 0;
+    auto hold = [fd](int line, bool on) {
+        const LineResult result = SetModemLine(fd, line, on);
+        return result == LineResult::Done || (result == LineResult::NoModemLines && !on);
+    };
+    bool ok = hold(TIOCM_DTR, s.fDtrControl == 1);
+    if (ok && s.fOutxCtsFlow == 0) {
+        ok = hold(TIOCM_RTS, s.fRtsControl == 1);
+    }
+    if (!ok && known) {
+        SetModemLine(fd, TIOCM_DTR, (before & TIOCM_DTR) != 0);
+        SetModemLine(fd, TIOCM_RTS, (before & TIOCM_RTS) != 0);
+    }
+    return ok;
 }
 
 }  // namespace
 
 void MakeRaw(int fd) {
-    termios t{};
-    if (::tcgetattr(fd, &t) != 0) {
+    termios2 t{};
+    if (!GetTermios(fd, t)) {
         return;
     }
-    ::cfmakeraw(&t);
-    t.c_cflag |= CLOCAL | CREAD;
-    t.c_cc[VMIN] = 0;
-    t.c_cc[VTIME] = 0;
-    ::tcsetattr(fd, TCSANOW, &t);
+    MakeRawTermios(t);
+    SetTermios(fd, t);
 }
 
-bool ApplyLineSettings(int fd, const LineSettings& s) {
-    termios t{};
-    if (::tcgetattr(fd, &t) != 0) {
+bool ApplyLineSettings(int fd, const LineSettings& settings) {
+    termios2 before{};
+    if (!GetTermios(fd, before)) {
         return false;
     }
-    ::cfmakeraw(&t);
-    t.c_cflag |= CLOCAL | CREAD;
-    t.c_cc[VMIN] = 0;
-    t.c_cc[VTIME] = 0;
-
-    speed_t speed{};
-    if (!SpeedFor(s.BaudRate, speed) || ::cfsetspeed(&t, speed) != 0) {
+    termios2 wanted = before;
+    if (!LineSettingsToTermios(settings, wanted)) {
         return false;
     }
-    t.c_cflag &= ~CSIZE;
-    switch (s.ByteSize) {
-        case 5: t.c_cflag |= CS5; break;
-        case 6: t.c_cflag |= CS6; break;
-        case 7: t.c_cflag |= CS7; break;
-        case 8: t.c_cflag |= CS8; break;
-        default: return false;
-    }
-    t.c_cflag &= ~(PARENB | PARODD | CMSPAR);
-    switch (s.Parity) {
-        case kNoParity: break;
-        case kOddParity: t.c_cflag |= PARENB | PARODD; break;
-        case kEvenParity: t.c_cflag |= PARENB; break;
-        case kMarkParity: t.c_cflag |= PARENB | PARODD | CMSPAR; break;
-        case kSpaceParity: t.c_cflag |= PARENB | CMSPAR; break;
-        default: return false;
-    }
-    if (s.fParity != 0 && s.Parity != kNoParity) {
-        t.c_iflag |= INPCK;
-    }
-    switch (s.StopBits) {
-        case kOneStopBit: t.c_cflag &= ~CSTOPB; break;
-        case kTwoStopBits: t.c_cflag |= CSTOPB; break;
-        default: return false;  // one and a half stop bits: termios has no such setting
-    }
-    if (s.fOutxCtsFlow != 0) {
-        t.c_cflag |= CRTSCTS;
-    }
-    if (s.fOutX != 0) {
-        t.c_iflag |= IXON;
-    }
-    if (s.fInX != 0) {
-        t.c_iflag |= IXOFF;
-    }
-    if (::tcsetattr(fd, TCSANOW, &t) != 0) {
+    // The kernel takes a request when any part of it could be done: only reading the state back
+    // shows whether the device does all of it.
+    termios2 actual{};
+    if (!SetTermios(fd, wanted) || !GetTermios(fd, actual) ||
+        !LineSettingsTookEffect(wanted, actual) || !ApplyModemLines(fd, settings)) {
+        SetTermios(fd, before);
         return false;
     }
     return true;
 }
 
-bool ReadLineSettings(int fd, LineSettings& s) {
-    termios t{};
-    if (::tcgetattr(fd, &t) != 0) {
+bool ReadLineSettings(int fd, LineSettings& settings) {
+    termios2 t{};
+    if (!GetTermios(fd, t)) {
         return false;
     }
-    const speed_t speed = ::cfgetospeed(&t);
-    for (const auto& [rate, code] : kSpeeds) {
-        if (code == speed) {
-            s.BaudRate = rate;
+    TermiosToLineSettings(t, settings);
+    int lines = 0;
+    if (::ioctl(fd, TIOCMGET, &lines) == 0) {
+        settings.fDtrControl = (lines & TIOCM_DTR) != 0 ? 1 : 0;
+        if (settings.fOutxCtsFlow == 0) {
+            settings.fRtsControl = (lines & TIOCM_RTS) != 0 ? 1 : 0;
         }
     }
-    switch (t.c_cflag & CSIZE) {
-        case CS5: s.ByteSize = 5; break;
-        case CS6: s.ByteSize = 6; break;
-        case CS7: s.ByteSize = 7; break;
-        default: s.ByteSize = 8; break;
-    }
-    if ((t.c_cflag & PARENB) == 0) {
-        s.Parity = kNoParity;
-    } else if ((t.c_cflag & CMSPAR) != 0) {
-        s.Parity = (t.c_cflag & PARODD) != 0 ? kMarkParity : kSpaceParity;
-    } else {
-        s.Parity = (t.c_cflag & PARODD) != 0 ? kOddParity : kEvenParity;
-    }
-    s.StopBits = (t.c_cflag & CSTOPB) != 0 ? kTwoStopBits : kOneStopBit;
-    s.fOutxCtsFlow = (t.c_cflag & CRTSCTS) != 0 ? 1 : 0;
-    s.fOutX = (t.c_iflag & IXON) != 0 ? 1 : 0;
-    s.fInX = (t.c_iflag & IXOFF) != 0 ? 1 : 0;
-    s.fBinary = 1;
     return true;
 }
 

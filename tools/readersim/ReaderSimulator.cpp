@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -171,6 +172,9 @@ void ReaderSimulator::Wake() const {
 }
 
 void ReaderSimulator::Serve() {
+    // Paced bytes are due every half millisecond; the default 50 us timer slack would make
+    // every deadline late.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
     while (true) {
         auto now = Clock::now();
         TakeRequests(now);
@@ -184,7 +188,7 @@ void ReaderSimulator::Serve() {
             Reopen();
         }
         if (stream_ && now >= streamNext_) {
-            if (outgoing_.size() < kMaxQueuedLines) {
+            if (pty_ && outgoing_.size() < kMaxQueuedLines) {
                 std::lock_guard lock(mutex_);
                 Enqueue(stream_->line, false, runFault_, now);
             }

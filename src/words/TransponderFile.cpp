@@ -102,14 +102,16 @@ fs::path ReplacedFile(const fs::path& path) {
     return path;
 }
 
-// A new file with a name of its own beside `target`, hidden by its leading dot.
+// A new file of its own beside `target`, hidden by its leading dot. The name is short and not
+// made from the target's, so that a target name near the length limit can still be saved.
 std::optional<TemporaryFile> CreateTemporaryBeside(const fs::path& target, mode_t mode) {
     std::random_device random;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        std::array<char, 16> suffix{};
-        std::snprintf(suffix.data(), suffix.size(), ".%08x", static_cast<unsigned>(random()));
+        std::array<char, 32> name{};
+        std::snprintf(name.data(), name.size(), ".transponder-%08x.tmp",
+                      static_cast<unsigned>(random()));
         fs::path temporary = target;
-        temporary.replace_filename("." + target.filename().string() + suffix.data() + ".tmp");
+        temporary.replace_filename(name.data());
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             return std::optional<TemporaryFile>(std::in_place, std::move(temporary), UniqueFd(fd));

@@ -192,7 +192,10 @@ void ReaderSimulator::Serve() {
                 std::lock_guard lock(mutex_);
                 Enqueue(stream_->line, false, runFault_, now);
             }
-            streamNext_ = std::max(streamNext_ + stream_->period, now);
+            streamNext_ += stream_->period;
+            if (streamNext_ <= now) {
+                streamNext_ = now + stream_->period;  // fell behind: no burst to catch up
+            }
         }
         const bool blocked = Flush(now);
         RunCallbacks();
@@ -220,6 +223,8 @@ void ReaderSimulator::Serve() {
             ReadCommands(Clock::now());
             Flush(Clock::now());
             RunCallbacks();
+        } else if (count == 2 && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            Close(std::nullopt);  // cannot happen while our slave fd is open; never spin on it
         }
     }
 }

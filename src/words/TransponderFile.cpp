@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <random>
-#include <system_error>
 #include <utility>
 
 #include "link/AnsiCodePage.h"
@@ -251,8 +251,11 @@ std::optional<TransponderFileLines> LoadTransponderFile(const fs::path& path) {
         if (count < 0 && errno == EINTR) {
             continue;
         }
-        if (count <= 0) {
-            // The end, or a read error, which loses the rest of the file just the same.
+        if (count < 0) {
+            // The rest of the file is lost, the line being read included.
+            break;
+        }
+        if (count == 0) {
             collector.Finish();
             break;
         }

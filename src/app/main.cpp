@@ -1,8 +1,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <memory>
 
+#include "app/QtProfileStore.h"
 #include "link/PosixPort.h"
+#include "link/SystemPortSource.h"
 #include "ui/FerrotagDlg.h"
 
 int main(int argc, char* argv[]) {
@@ -14,9 +17,14 @@ int main(int argc, char* argv[]) {
         QFileInfo(QApplication::applicationFilePath()).completeBaseName());
     // Free fonts with the same metrics as the faces the layout was drawn with.
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-    QFont::insertSubstitution(QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Microsoft Sans Serif"),
+                              QStringLiteral("Liberation Sans"));
 
-    ferrotag::CFerrotagDlg dialog(ferrotag::DialogServices{ferrotag::OpenPosixPort, {}, {}});
+    ferrotag::DialogServices services;
+    services.openPort = ferrotag::OpenPosixPort;
+    services.ports = std::make_shared<ferrotag::SystemPortSource>();
+    services.store = std::make_shared<ferrotag::QtProfileStore>();
+    ferrotag::CFerrotagDlg dialog(std::move(services));
     dialog.exec();
     return 0;
 }

@@ -238,7 +238,12 @@ void CFerrotagDlg::BuildControls() {
 
     BuildWordPanel(c);
 
-    for (int hidden : {id::kCommandLine, id::kSend, id::kErase, id::kTerminalOutput, id::kArtNoField,
+    // The command line takes the focus after a successful "Send", so the next keys go into it
+    // and the next Enter sends them. A hidden widget cannot hold the focus here, so it stays
+    // out of view at no size instead, and out of the tab chain.
+    m_editSend->setGeometry(0, 0, 0, 0);
+    m_editSend->setFocusPolicy(Qt::ClickFocus);
+    for (int hidden : {id::kSend, id::kErase, id::kTerminalOutput, id::kArtNoField,
                        id::kContainerNoField, id::kLabelStateField}) {
         controls_[hidden]->hide();
     }

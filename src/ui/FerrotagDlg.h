@@ -10,6 +10,10 @@
 
 #include "label/DialogView.h"
 #include "label/LabelFields.h"
+#include "link/LineSettingsEditor.h"
+#include "link/PortBoxView.h"
+#include "link/PortSource.h"
+#include "link/ProfileStore.h"
 #include "link/SerialLink.h"
 #include "link/Terminal.h"
 #include "words/TransponderFileChooser.h"
@@ -35,6 +39,10 @@ class WordPanel;
 // temporary store and without modal boxes.
 struct DialogServices {
     PortOpener openPort;
+    std::shared_ptr<const PortSource> ports;
+    std::shared_ptr<ProfileStore> store;
+    // Edits a copy of the line settings; by default the window's own settings dialog.
+    std::function<bool(std::string_view portName, LineSettings& settings)> editLineSettings;
     // Shows an error message; by default a modal box with caption "Error" and the error icon.
     std::function<void(const QString&)> showError;
     // The menu's "Close": ends the process at once.
@@ -46,7 +54,9 @@ struct DialogServices {
 class CFerrotagDlg : public QDialog,
                      public DialogView,
                      public TerminalView,
-                     public TransponderFileChooser {
+                     public TransponderFileChooser,
+                     public PortBoxView,
+                     public LineSettingsEditor {
     Q_OBJECT
 public:
     explicit CFerrotagDlg(DialogServices services, QWidget* parent = nullptr);
@@ -71,6 +81,17 @@ public:
 
     // TransponderFileChooser
     bool ChooseTransponderFile(bool open, std::string& path) override;
+
+    // PortBoxView (ShowError is shared with DialogView)
+    void ClearEntries() override;
+    void InsertEntry(int index, std::u16string_view text) override;
+    int Count() const override;
+    std::u16string EntryText(int index) const override;
+    int Selected() const override;
+    void Select(int index) override;
+
+    // LineSettingsEditor
+    bool EditLineSettings(std::string_view portName, LineSettings& settings) override;
 
     // A control by identifier, for the window's own wiring and for tests.
     QWidget* Control(int id) const;

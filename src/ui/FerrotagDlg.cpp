@@ -147,7 +147,16 @@ void CFerrotagDlg::BuildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* menuBar = new QMenuBar(this);
-    menuBar->setPalette(QApplication::palette());  // the menu keeps the desktop's colours
+    // The menu keeps the desktop's colours: every role set explicitly, or it would inherit the
+    // window's black.
+    QPalette desktop = QApplication::palette();
+    for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText,
+                      QPalette::Base, QPalette::Text}) {
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            desktop.setColor(group, role, desktop.color(group, role));
+        }
+    }
+    menuBar->setPalette(desktop);
     menuBar->setAutoFillBackground(true);
     QMenu* fileMenu = menuBar->addMenu(QStringLiteral("File"));
     fileMenu->addAction(QStringLiteral("Info"), this, [this] { OnMenuInfo(); });

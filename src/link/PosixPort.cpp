@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "link/LowLatency.h"
 #include "link/TermiosSettings.h"
 #include "link/VirtualPorts.h"
 
@@ -126,6 +127,7 @@ std::unique_ptr<Port> OpenPosixPort(std::string_view name) {
         return nullptr;
     }
     MakeRaw(fd);
+    RequestLowLatency(fd);  // a driver without the mode is no error
     return port;
 }
 

@@ -1,6 +1,11 @@
 #include "link/PortSelection.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "PortFakes.h"
 #include "link/ComSettingsProfile.h"
@@ -8,6 +13,8 @@
 #include "link/PortConfiguration.h"
 #include "link/PortNames.h"
 #include "link/PosixPort.h"
+#include "link/SystemPortSource.h"
+#include "link/VirtualPorts.h"
 #include "support/PtyPair.h"
 
 namespace ferrotag {
@@ -191,6 +198,53 @@ TEST(PortSelectionOnDevices, BusyPortIsReportedAndTheOldOneIsClosed) {
     EXPECT_EQ(box.errors,
               std::vector<std::u16string>{u"Faild to open " + PortNameToText(busy.SlavePath())});
     EXPECT_TRUE(OpenPosixPort(first.SlavePath())) << "the old port was let go";
+}
+
+// A simulator's port published under a runtime directory of the test's own.
+class PublishedPortTest : public ::testing::Test {
+  protected:
+    PublishedPortTest() {
+        char pattern[] = "/tmp/ferrotag-runtime-XXXXXX";
+        runtime_ = ::mkdtemp(pattern);
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) {
+            oldRuntime_ = old;
+        }
+        ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        std::filesystem::create_directories(VirtualPortDirectory());
+    }
+    ~PublishedPortTest() override {
+        if (oldRuntime_) {
+            ::setenv("XDG_RUNTIME_DIR", oldRuntime_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_RUNTIME_DIR");
+        }
+        std::filesystem::remove_all(runtime_);
+    }
+
+    std::filesystem::path runtime_;
+    std::optional<std::string> oldRuntime_;
+};
+
+TEST_F(PublishedPortTest, StoredSimulatorPortIsListedAndOpenedByItsShortName) {
+    test::PtyPair pty;
+    std::filesystem::create_symlink(pty.SlavePath(), VirtualPortDirectory() / "SIM0");
+    SystemPortSource source;
+    MemoryProfileStore store;
+    LineSettings stored;
+    stored.BaudRate = 115200;
+    SaveComSettings(store, "sim0", stored);
+    SerialLink link(OpenPosixPort, {});
+    FakePortBox box;
+    SelectPortAtStartUp(box, source, store, link);
+    EXPECT_EQ(link.m_strComPort, "SIM0");
+    EXPECT_TRUE(link.IsReceiving());
+    EXPECT_TRUE(box.errors.empty());
+    LineSettings inForce;
+    ASSERT_TRUE(link.OpenPort()->GetState(inForce));
+    EXPECT_EQ(inForce.BaudRate, 115200u);
+
+    ASSERT_EQ(link.WriteCommand(u"GT\r"), 0);
+    EXPECT_EQ(pty.Read(3), "GT\r") << "the published link leads to the simulator's pty";
 }
 
 // The configuration dialog, answered from the test.

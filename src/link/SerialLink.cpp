@@ -66,7 +66,7 @@ void SerialLink::StopReceiveThread() {
 }
 
 void SerialLink::ReceiveThreadProc() {
-    m_nLineLen = 0;
+    m_szLine.Reset();
     portGone_ = false;
     Port* port = m_hComm.get();  // stored before the thread starts, closed only after it ends
     while (!m_bThreadExit) {
@@ -92,35 +92,21 @@ void SerialLink::ReceiveThreadProc() {
             continue;
         }
         std::uint8_t byte = 0;
-        if (port->ReadByte(byte)) {
-            TakeByte(byte);
+        if (port->ReadByte(byte) && m_szLine.Take(byte)) {
+            CompleteLine();
         }
     }
     m_hEventExit.Set();
 }
 
-void SerialLink::TakeByte(std::uint8_t byte) {
-    if (byte == '\r') {
-        CompleteLine();
-        return;
-    }
-    if (m_nLineLen < kMaxLineBytes) {
-        m_szLine[m_nLineLen++] = byte;
-    }
-}
-
 void SerialLink::CompleteLine() {
-    m_szLine[m_nLineLen] = '\r';
-    m_szLine[m_nLineLen + 1] = '\n';
-    const auto* first = m_szLine.data();
-    const auto* last = first + m_nLineLen + 2;
+    const auto line = m_szLine.CompletedLine();
     {
         std::lock_guard lock(completedMutex_);
-        completedLine_.assign(first, last);
+        completedLine_.assign(line.begin(), line.end());
     }
     // The received text takes the line up to a NUL inside it; such a line loses its CR LF there.
-    const auto* nul = std::find(first, last, std::uint8_t{0});
-    const std::u16string text = AnsiBytesToText(std::span(first, nul));
+    const std::u16string text = AnsiBytesToText(m_szLine.TextPart());
     {
         std::lock_guard lock(receivedMutex_);
         m_strReceived += text;
@@ -129,7 +115,6 @@ void SerialLink::CompleteLine() {
         onLine_();
     }
     m_hEventCR.Set();
-    m_nLineLen = 0;
 }
 
 int SerialLink::WriteCommand(std::u16string_view text) {

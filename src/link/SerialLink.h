@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <thread>
 
+#include "link/LineAssembler.h"
 #include "link/LineSettings.h"
 #include "link/ManualResetEvent.h"
 #include "link/Port.h"
@@ -33,9 +33,7 @@ class SerialLink {
 public:
     using LineNotifier = std::function<void()>;
 
-    // Longest line kept before its CR. Bytes beyond it are dropped up to the CR, so an over-long
-    // line still ends where the reader ends it and is handed on cut to this length.
-    static constexpr std::size_t kMaxLineBytes = 127;
+    static constexpr std::size_t kMaxLineBytes = LineAssembler::kMaxLineBytes;
     // How long the receive loop waits for a byte before it looks at its flags again.
     static constexpr std::chrono::milliseconds kIdleStep{5};
 
@@ -77,7 +75,6 @@ private:
     void StartReceiveThread();
     void StopReceiveThread();
     void ReceiveThreadProc();
-    void TakeByte(std::uint8_t byte);
     void CompleteLine();
 
     PortOpener opener_;
@@ -91,9 +88,8 @@ private:
     ManualResetEvent m_hEventExit;
     ManualResetEvent m_hEventCR;
 
-    // Owned by the receive thread: the line being assembled.
-    std::array<std::uint8_t, 255> m_szLine{};
-    std::size_t m_nLineLen = 0;
+    // Owned by the receive thread.
+    LineAssembler m_szLine;
     bool portGone_ = false;
 
     // The last completed line with its CR LF, handed to WaitAnswer.

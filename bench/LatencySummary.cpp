@@ -13,18 +13,28 @@ double Percentile(const std::vector<double>& sorted, double q) {
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
-LatencySummary Summarise(std::vector<double> roundMs, std::size_t failures,
-                         std::chrono::duration<double> elapsed) {
-    std::sort(roundMs.begin(), roundMs.end());
+LatencySummary Summarise(RoundSamples samples) {
+    auto& ms = samples.ms;
+    std::sort(ms.begin(), ms.end());
     LatencySummary summary;
-    summary.rounds = roundMs.size();
-    summary.failures = failures;
+    summary.rounds = ms.size();
+    summary.failures = samples.failures;
     summary.perSecond =
-        elapsed.count() > 0 ? static_cast<double>(roundMs.size()) / elapsed.count() : 0;
-    summary.medianMs = Percentile(roundMs, 0.5);
-    summary.p99Ms = Percentile(roundMs, 0.99);
-    summary.maxMs = roundMs.empty() ? 0 : roundMs.back();
+        samples.elapsed.count() > 0 ? static_cast<double>(ms.size()) / samples.elapsed.count() : 0;
+    summary.medianMs = Percentile(ms, 0.5);
+    summary.p99Ms = Percentile(ms, 0.99);
+    summary.maxMs = ms.empty() ? 0 : ms.back();
     return summary;
+}
+
+RoundSamples Pool(const std::vector<RoundSamples>& runs) {
+    RoundSamples pooled;
+    for (const auto& run : runs) {
+        pooled.ms.insert(pooled.ms.end(), run.ms.begin(), run.ms.end());
+        pooled.failures += run.failures;
+        pooled.elapsed += run.elapsed;
+    }
+    return pooled;
 }
 
 }  // namespace ferrotag::bench

@@ -6,6 +6,13 @@
 
 namespace ferrotag::bench {
 
+// The round times of one client's run.
+struct RoundSamples {
+    std::vector<double> ms;  // rounds that succeeded
+    std::size_t failures = 0;
+    std::chrono::duration<double> elapsed{0};  // of the whole run
+};
+
 // Round-trip figures of one client.
 struct LatencySummary {
     std::size_t rounds = 0;
@@ -19,8 +26,9 @@ struct LatencySummary {
 // Nearest-rank percentile (q in 0..1) of values sorted ascending; 0 when there are none.
 double Percentile(const std::vector<double>& sorted, double q);
 
-// Summarises the round times (ms) of a run that took `elapsed` in all.
-LatencySummary Summarise(std::vector<double> roundMs, std::size_t failures,
-                         std::chrono::duration<double> elapsed);
+LatencySummary Summarise(RoundSamples samples);
+
+// Several runs of a client taken as one.
+RoundSamples Pool(const std::vector<RoundSamples>& runs);
 
 }  // namespace ferrotag::bench

@@ -71,43 +71,37 @@ int RunCapturing(const std::vector<std::string>& argv, std::string& output, int&
     return 0;
 }
 
-// Reads "key=value" pairs after the "pyserial" tag.
-bool ParseResult(const std::string& output, LatencySummary& summary) {
+// Takes the failures from the result line and the round times from the samples line.
+bool ParseResult(const std::string& output, RoundSamples& samples) {
+    bool haveResult = false;
+    bool haveSamples = false;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
-        std::string word;
-        if (!(words >> word) || word != "pyserial") {
-            continue;
-        }
-        int found = 0;
-        while (words >> word) {
-            const auto eq = word.find('=');
-            if (eq == std::string::npos) {
-                continue;
+        std::string tag;
+        words >> tag;
+        if (tag == "pyserial") {
+            for (std::string word; words >> word;) {
+                if (word.rfind("failures=", 0) == 0) {
+                    samples.failures = std::stoul(word.substr(word.find('=') + 1));
+                    haveResult = true;
+                }
             }
-            const std::string key = word.substr(0, eq);
-            const double value = std::stod(word.substr(eq + 1));
-            if (key == "rounds") {
-                summary.rounds = static_cast<std::size_t>(value);
-            } else if (key == "failures") {
-                summary.failures = static_cast<std::size_t>(value);
-            } else if (key == "median_ms") {
-                summary.medianMs = value;
-            } else if (key == "p99_ms") {
-                summary.p99Ms = value;
-            } else if (key == "max_ms") {
-                summary.maxMs = value;
-            } else if (key == "rt_per_s") {
-                summary.perSecond = value;
-            } else {
-                continue;
+        } else if (tag == "pyserial-samples") {
+            std::string elapsed;
+            std::string unit;
+            if (!(words >> elapsed >> unit) || elapsed.rfind("elapsed_s=", 0) != 0 ||
+                unit != "ms") {
+                return false;
             }
-            ++found;
+            samples.elapsed = std::chrono::duration<double>(std::stod(elapsed.substr(10)));
+            for (double ms; words >> ms;) {
+                samples.ms.push_back(ms);
+            }
+            haveSamples = true;
         }
-        return found == 6;
     }
-    return false;
+    return haveResult && haveSamples;
 }
 
 }  // namespace
@@ -121,7 +115,8 @@ PyserialResult RunPyserial(const PyserialRequest& request) {
                                   "--warmup",
                                   std::to_string(request.warmup),
                                   "--writes",
-                                  request.byteWrites ? "byte" : "line"};
+                                  request.byteWrites ? "byte" : "line",
+                                  "--samples"};
     argv.insert(argv.end(), request.commands.begin(), request.commands.end());
     PyserialResult result;
     std::string output;
@@ -130,7 +125,7 @@ PyserialResult RunPyserial(const PyserialRequest& request) {
         result.error = "cannot start " + request.python + ": " + std::strerror(error);
         return result;
     }
-    if (!ParseResult(output, result.summary)) {
+    if (!ParseResult(output, result.samples)) {
         result.error = "no result line (exit status " +
                        std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
         return result;

@@ -21,7 +21,7 @@ struct PyserialRequest {
 struct PyserialResult {
     bool ok = false;
     std::string error;  // why there are no figures
-    LatencySummary summary;
+    RoundSamples samples;
 };
 
 // Runs the script to its end and parses its result line.

@@ -50,7 +50,8 @@ constexpr double kGoalPacedOverPercent = 5.0;
 
 struct Options {
     std::size_t rounds = 2000;
-    std::size_t referenceRounds = 400;
+    std::size_t referenceRounds = 200;
+    std::size_t repeats = 3;
     std::size_t warmup = 50;
     std::size_t pacedRuns = 10;
     std::chrono::milliseconds idle{2000};
@@ -62,7 +63,8 @@ struct Options {
 
 void PrintUsage() {
     std::printf(
-        "usage: transaction_bench [--paced] [--rounds N] [--reference-rounds N] [--runs N]\n"
+        "usage: transaction_bench [--paced] [--rounds N] [--reference-rounds N] [--repeat K]\n"
+        "                         [--runs N]\n"
         "                         [--idle-ms MS] [--python PATH] [--pyserial-script PATH]\n"
         "                         [--no-pyserial]\n");
 }
@@ -83,6 +85,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.rounds = std::max<std::size_t>(1, number());
         } else if (arg == "--reference-rounds" && hasValue) {
             options.referenceRounds = std::max<std::size_t>(1, number());
+        } else if (arg == "--repeat" && hasValue) {
+            options.repeats = std::max<std::size_t>(1, number());
         } else if (arg == "--runs" && hasValue) {
             options.pacedRuns = std::max<std::size_t>(1, number());
         } else if (arg == "--idle-ms" && hasValue) {
@@ -121,16 +125,15 @@ double Ms(Clock::duration d) {
 // line event, write the command, wait for its answer. A round counts only when every answer came
 // and was the expected one.
 template <class Client>
-LatencySummary RunRounds(Client& client, const std::vector<Exchange>& exchanges, std::size_t warmup,
-                         std::size_t rounds,
-                         const std::function<void(const RoundTimes&)>& afterRound = {}) {
+RoundSamples RunRounds(Client& client, const std::vector<Exchange>& exchanges, std::size_t warmup,
+                       std::size_t rounds,
+                       const std::function<void(const RoundTimes&)>& afterRound = {}) {
     std::vector<std::u16string> commands;
     for (const auto& exchange : exchanges) {
         commands.push_back(AnsiBytesToText(exchange.command + "\r"));
     }
-    std::vector<double> roundMs;
-    roundMs.reserve(rounds);
-    std::size_t failures = 0;
+    RoundSamples samples;
+    samples.ms.reserve(rounds);
     Clock::time_point measuredStart;
     for (std::size_t round = 0; round < warmup + rounds; ++round) {
         if (round == warmup) {
@@ -154,15 +157,16 @@ LatencySummary RunRounds(Client& client, const std::vector<Exchange>& exchanges,
             continue;
         }
         if (ok) {
-            roundMs.push_back(Ms(times.answered - times.start));
+            samples.ms.push_back(Ms(times.answered - times.start));
         } else {
-            ++failures;
+            ++samples.failures;
         }
         if (afterRound) {
             afterRound(times);
         }
     }
-    return Summarise(std::move(roundMs), failures, Clock::now() - measuredStart);
+    samples.elapsed = Clock::now() - measuredStart;
+    return samples;
 }
 
 sim::SimulatorConfig HdxReader() {
@@ -215,7 +219,7 @@ std::vector<std::string> CommandsOf(const std::vector<Exchange>& exchanges) {
 // One row of the table.
 struct Row {
     std::string client;
-    std::optional<LatencySummary> summary;
+    std::optional<RoundSamples> samples;
     std::optional<IdleLoad> idle;
     std::string note;  // instead of figures, or after them
 };
@@ -240,6 +244,8 @@ struct StepBreakdown {
     StepFigures reader;   // last byte written to the simulator's answer written back
     StepFigures receive;  // answer written to line completed on the receive thread
     StepFigures wake;     // line event set to WaitAnswer returned
+    StepFigures whole;    // the round trip these steps make up
+    std::size_t unstamped = 0;
 };
 
 std::int64_t Ticks(Clock::time_point t) {
@@ -249,7 +255,7 @@ Clock::time_point FromTicks(std::int64_t ticks) {
     return Clock::time_point(Clock::duration(ticks));
 }
 
-Row RunOurs(const Options& options, StepBreakdown& steps) {
+Row RunOurs(const Options& options, StepBreakdown& steps, bool measureIdle) {
     std::atomic<std::int64_t> answerWritten{0};
     std::atomic<std::int64_t> lineCompleted{0};
     auto config = HdxReader();
@@ -266,7 +272,7 @@ Row RunOurs(const Options& options, StepBreakdown& steps) {
 
     const std::vector<Exchange> rdx{{"RDX 1", kRdxTimeout, kRdxWidth, std::string(kRdxAnswer)}};
     Row row{"SerialLink (ours)", std::nullopt, std::nullopt, ""};
-    row.summary = RunRounds(link, rdx, options.warmup, options.rounds, [&](const RoundTimes& t) {
+    row.samples = RunRounds(link, rdx, options.warmup, options.rounds, [&](const RoundTimes& t) {
         // The simulator stamps after its write returns; the receive thread may have taken the
         // answer before that. Give the stamp a moment, and leave the round out without it.
         const auto waitUntil = Clock::now() + 2ms;
@@ -276,14 +282,19 @@ Row RunOurs(const Options& options, StepBreakdown& steps) {
         const auto written = FromTicks(answerWritten);
         const auto completed = FromTicks(lineCompleted);
         if (written < t.start) {
+            ++steps.unstamped;
             return;
         }
         steps.write.Add(t.written - t.start);
         steps.reader.Add(written - t.written);
         steps.receive.Add(completed - written);
         steps.wake.Add(t.answered - completed);
+        steps.whole.Add(t.answered - t.start);
     });
     // The receive thread is the one thread that opening the link added.
+    if (!measureIdle) {
+        return row;
+    }
     if (added.size() == 1) {
         row.idle = MeasureIdleLoad(added.front(), options.idle);
     } else {
@@ -302,7 +313,7 @@ Row RunReference(const Options& options, const std::vector<Exchange>& exchanges,
     }
     SleepPollingClient client(std::move(port));
     Row row{"5 ms sleep reference", std::nullopt, std::nullopt, ""};
-    row.summary = RunRounds(client, exchanges, warmup, rounds);
+    row.samples = RunRounds(client, exchanges, warmup, rounds);
     if (measureIdle) {
         row.idle = MeasureIdleLoad(client.ReceiveThreadId(), options.idle);
     }
@@ -327,7 +338,7 @@ Row RunPyserialClient(const Options& options, const std::vector<Exchange>& excha
         row.note = result.error;
         return row;
     }
-    row.summary = result.summary;
+    row.samples = result.samples;
     row.note = "no receive thread";
     return row;
 }
@@ -338,28 +349,65 @@ std::string Verdict(bool met) {
 
 void PrintRoundTrips(const Options& options) {
     StepBreakdown steps;
-    std::vector<Row> rows;
-    rows.push_back(RunOurs(options, steps));
     const std::vector<Exchange> rdx{{"RDX 1", kRdxTimeout, kRdxWidth, std::string(kRdxAnswer)}};
-    rows.push_back(RunReference(options, rdx, HdxReader(), options.warmup / 10,
-                                options.referenceRounds, true));
-    if (options.pyserial) {
-        rows.push_back(
-            RunPyserialClient(options, rdx, HdxReader(), options.warmup, options.rounds, true));
-        rows.push_back(
-            RunPyserialClient(options, rdx, HdxReader(), options.warmup, options.rounds, false));
+    // One column per client, one entry per repeat; the clients take turns.
+    std::vector<std::vector<Row>> runs;
+    for (std::size_t repeat = 0; repeat < options.repeats; ++repeat) {
+        const bool first = repeat == 0;
+        std::vector<Row> turn;
+        turn.push_back(RunOurs(options, steps, first));
+        turn.push_back(RunReference(options, rdx, HdxReader(), options.warmup / 10,
+                                    options.referenceRounds, first));
+        if (options.pyserial) {
+            turn.push_back(
+                RunPyserialClient(options, rdx, HdxReader(), options.warmup, options.rounds, true));
+            turn.push_back(RunPyserialClient(options, rdx, HdxReader(), options.warmup,
+                                             options.rounds, false));
+        }
+        runs.resize(turn.size());
+        for (std::size_t i = 0; i < turn.size(); ++i) {
+            runs[i].push_back(std::move(turn[i]));
+        }
+    }
+    // Each client's repeats pooled into one sample.
+    std::vector<Row> rows;
+    std::vector<std::string> perRepeat;
+    for (const auto& client : runs) {
+        Row row = client.front();
+        std::vector<RoundSamples> samples;
+        std::string figures;
+        for (const auto& run : client) {
+            if (run.samples) {
+                samples.push_back(*run.samples);
+                const auto s = Summarise(*run.samples);
+                char text[48];
+                std::snprintf(text, sizeof text, "  %6.3f / %6.3f", s.medianMs, s.p99Ms);
+                figures += text;
+            }
+        }
+        row.samples = samples.empty() ? std::nullopt : std::optional(Pool(samples));
+        rows.push_back(std::move(row));
+        perRepeat.push_back(figures);
     }
 
-    const auto& ours = rows.front().summary;
-    std::printf("\"RDX 1\" round trips over a pty against the reader simulator (no pacing)\n\n");
+    std::optional<LatencySummary> ours;
+    if (rows.front().samples) {
+        ours = Summarise(*rows.front().samples);
+    }
+    std::printf(
+        "\"RDX 1\" round trips over a pty against the reader simulator (no pacing),\n"
+        "%zu repeats with the clients taking turns, pooled\n\n",
+        options.repeats);
     std::printf("%-26s %7s %9s %10s %9s %9s %8s  %s\n", "client", "rounds", "rt/s", "median ms",
                 "p99 ms", "max ms", "ratio", "receive thread idle");
+    std::vector<std::optional<LatencySummary>> summaries;
     for (const auto& row : rows) {
-        if (!row.summary) {
+        summaries.push_back(row.samples ? std::optional(Summarise(*row.samples)) : std::nullopt);
+        if (!summaries.back()) {
             std::printf("%-26s %s\n", row.client.c_str(), row.note.c_str());
             continue;
         }
-        const auto& s = *row.summary;
+        const auto& s = *summaries.back();
         const double ratio = ours && ours->medianMs > 0 ? s.medianMs / ours->medianMs : 0;
         std::string idle = row.note;
         if (row.idle) {
@@ -375,6 +423,10 @@ void PrintRoundTrips(const Options& options) {
     }
     std::printf("(ratio: the client's median over ours; idle over %lld ms with the port open)\n",
                 static_cast<long long>(options.idle.count()));
+    std::printf("\nmedian / p99 ms of each repeat\n");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::printf("  %-24s%s\n", rows[i].client.c_str(), perRepeat[i].c_str());
+    }
 
     std::printf("\nwhere our round trip goes (us)       median     p99\n");
     std::printf("  WriteCommand, 6 one-byte writes  %s\n", steps.write.Text().c_str());
@@ -383,6 +435,8 @@ void PrintRoundTrips(const Options& options) {
     std::printf("  answer written -> line complete  %s   (receive thread)\n",
                 steps.receive.Text().c_str());
     std::printf("  line event set -> WaitAnswer out %s   (hand-over)\n", steps.wake.Text().c_str());
+    std::printf("  whole round trip                 %s   (%zu rounds, %zu without a stamp)\n",
+                steps.whole.Text().c_str(), steps.whole.us.size(), steps.unstamped);
 
     if (!ours) {
         return;
@@ -393,11 +447,11 @@ void PrintRoundTrips(const Options& options) {
     std::printf("  p99 <= %.2f ms: %s (%.3f ms)\n", kGoalP99Ms,
                 Verdict(ours->p99Ms <= kGoalP99Ms).c_str(), ours->p99Ms);
     for (std::size_t i = 1; i < rows.size(); ++i) {
-        if (!rows[i].summary || ours->medianMs <= 0) {
+        if (!summaries[i] || ours->medianMs <= 0) {
             continue;
         }
         const double goal = i == 1 ? kGoalVsReference : kGoalVsPyserial;
-        const double ratio = rows[i].summary->medianMs / ours->medianMs;
+        const double ratio = summaries[i]->medianMs / ours->medianMs;
         std::printf("  >= %.1fx faster than %s: %s (%.1fx)\n", goal, rows[i].client.c_str(),
                     Verdict(ratio >= goal).c_str(), ratio);
     }
@@ -439,18 +493,18 @@ void PrintPacedRead(const Options& options) {
     std::printf("%-26s %6s %10s %9s %9s %12s\n", "client", "runs", "median ms", "p99 ms", "max ms",
                 "over wire");
     for (const auto& row : rows) {
-        if (!row.summary) {
+        if (!row.samples) {
             std::printf("%-26s %s\n", row.client.c_str(), row.note.c_str());
             continue;
         }
-        const auto& s = *row.summary;
+        const auto s = Summarise(*row.samples);
         std::printf(
             "%-26s %6zu %10.2f %9.2f %9.2f %11.2f%%%s\n", row.client.c_str(), s.rounds, s.medianMs,
             s.p99Ms, s.maxMs, 100.0 * (s.medianMs - wireMs) / wireMs,
             s.failures != 0 ? (" (" + std::to_string(s.failures) + " failed)").c_str() : "");
     }
-    if (ours.summary && ours.summary->rounds > 0) {
-        const double over = 100.0 * (ours.summary->medianMs - wireMs) / wireMs;
+    if (const auto s = Summarise(*ours.samples); s.rounds > 0) {
+        const double over = 100.0 * (s.medianMs - wireMs) / wireMs;
         std::printf("\ngoal\n  at most %.0f %% over the wire time: %s (%.2f %%)\n",
                     kGoalPacedOverPercent, Verdict(over <= kGoalPacedOverPercent).c_str(), over);
     }

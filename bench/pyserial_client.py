@@ -6,7 +6,10 @@ up to the CR with read_until. Prints one line:
 
     pyserial rounds=N failures=K median_ms=X p99_ms=Y max_ms=Z rt_per_s=R
 
-where a round is the whole list of commands and rt_per_s counts rounds per second.
+where a round is the whole list of commands and rt_per_s counts rounds per second, then, with
+--samples, a second line with every round's time in ms and the time the rounds took in all:
+
+    pyserial-samples elapsed_s=T ms 0.071 0.069 ...
 """
 
 import argparse
@@ -34,6 +37,7 @@ def main():
     parser.add_argument("--writes", choices=("byte", "line"), default="byte",
                         help="one write call per byte, as the program sends, or one per line")
     parser.add_argument("--timeout", type=float, default=2.0, help="seconds per answer")
+    parser.add_argument("--samples", action="store_true", help="print every round's time too")
     args = parser.parse_args()
 
     lines = [(command + "\r").encode("latin-1") for command in args.commands]
@@ -66,10 +70,14 @@ def main():
                 failures += 1
         elapsed = (time.perf_counter_ns() - started) / 1e9
 
+    if args.samples:
+        samples = " ".join("%.6f" % t for t in times_ms)
     times_ms.sort()
     print("pyserial rounds=%d failures=%d median_ms=%.6f p99_ms=%.6f max_ms=%.6f rt_per_s=%.3f" % (
         len(times_ms), failures, percentile(times_ms, 0.5), percentile(times_ms, 0.99),
         times_ms[-1] if times_ms else 0.0, len(times_ms) / elapsed if elapsed > 0 else 0.0))
+    if args.samples:
+        print("pyserial-samples elapsed_s=%.6f ms %s" % (elapsed, samples))
     return 0 if failures == 0 else 1
 
 

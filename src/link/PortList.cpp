@@ -8,7 +8,7 @@ namespace ferrotag {
 namespace {
 
 char16_t FoldCase(char16_t c) {
-    return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c;
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "link/AnsiCodePage.h"
 #include "link/PosixPort.h"
 #include "link/SerialLink.h"
+#include "readersim/LineTiming.h"
 #include "readersim/ReaderSimulator.h"
 #include "words/WordTimeouts.h"
 
@@ -109,13 +110,17 @@ struct Exchange {
     std::chrono::milliseconds timeout;
     std::size_t width;
     std::string expected;
+    std::size_t answerBytes = 0;  // of the whole answer line, CR included
 };
 
-struct RoundTimes {
-    Clock::time_point start;
-    Clock::time_point written;  // the last command of the round is out
+// When one exchange passed its steps.
+struct ExchangeTimes {
+    Clock::time_point start;    // before the line event is cleared
+    Clock::time_point written;  // WriteCommand returned
     Clock::time_point answered;
 };
+
+using ExchangeObserver = std::function<void(std::size_t index, const ExchangeTimes&)>;
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -123,26 +128,29 @@ double Ms(Clock::duration d) {
 
 // Runs the exchanges of a round as the reader transaction does, round after round: clear the
 // line event, write the command, wait for its answer. A round counts only when every answer came
-// and was the expected one.
+// and was the expected one. The observer sees every exchange of the rounds that count.
 template <class Client>
 RoundSamples RunRounds(Client& client, const std::vector<Exchange>& exchanges, std::size_t warmup,
-                       std::size_t rounds,
-                       const std::function<void(const RoundTimes&)>& afterRound = {}) {
+                       std::size_t rounds, const ExchangeObserver& observe = {}) {
     std::vector<std::u16string> commands;
+    std::vector<std::u16string> expected;
     for (const auto& exchange : exchanges) {
         commands.push_back(AnsiBytesToText(exchange.command + "\r"));
+        expected.push_back(AnsiBytesToText(exchange.expected));
     }
     RoundSamples samples;
     samples.ms.reserve(rounds);
     Clock::time_point measuredStart;
     for (std::size_t round = 0; round < warmup + rounds; ++round) {
+        const bool measured = round >= warmup;
         if (round == warmup) {
             measuredStart = Clock::now();
         }
-        RoundTimes times;
-        times.start = Clock::now();
+        const auto roundStart = Clock::now();
         bool ok = true;
         for (std::size_t i = 0; i < exchanges.size(); ++i) {
+            ExchangeTimes times;
+            times.start = Clock::now();
             client.ClearLineEvent();
             if (client.WriteCommand(commands[i]) != 0) {
                 ok = false;
@@ -150,19 +158,19 @@ RoundSamples RunRounds(Client& client, const std::vector<Exchange>& exchanges, s
             }
             times.written = Clock::now();
             const auto answer = client.WaitAnswer(exchanges[i].timeout, exchanges[i].width);
-            ok = ok && answer && *answer == AnsiBytesToText(exchanges[i].expected);
+            times.answered = Clock::now();
+            ok = ok && answer && *answer == expected[i];
+            if (measured && observe) {
+                observe(i, times);
+            }
         }
-        times.answered = Clock::now();
-        if (round < warmup) {
+        if (!measured) {
             continue;
         }
         if (ok) {
-            samples.ms.push_back(Ms(times.answered - times.start));
+            samples.ms.push_back(Ms(Clock::now() - roundStart));
         } else {
             ++samples.failures;
-        }
-        if (afterRound) {
-            afterRound(times);
         }
     }
     samples.elapsed = Clock::now() - measuredStart;
@@ -198,11 +206,12 @@ sim::Em4305Transponder SampleEm4305() {
 std::vector<Exchange> WordReadRun(const sim::Em4305Transponder& em) {
     const WordTimeouts timeouts;
     std::vector<Exchange> run{
-        {"TS 0", timeouts.tagMode, 1, "O"},
-        {"GT", timeouts.queryTag, 8, WordHex(em.words[sim::Em4305Transponder::kUidWord])}};
+        {"TS 0", timeouts.tagMode, 1, "O", 3},
+        {"GT", timeouts.queryTag, 8, WordHex(em.words[sim::Em4305Transponder::kUidWord]), 9}};
     for (unsigned n = 0; n < sim::Em4305Transponder::kWordCount; ++n) {
         if (n != sim::Em4305Transponder::kPasswordWord) {
-            run.push_back({"RD " + std::to_string(n), timeouts.readWord, 8, WordHex(em.words[n])});
+            run.push_back(
+                {"RD " + std::to_string(n), timeouts.readWord, 8, WordHex(em.words[n]), 9});
         }
     }
     return run;
@@ -272,25 +281,27 @@ Row RunOurs(const Options& options, StepBreakdown& steps, bool measureIdle) {
 
     const std::vector<Exchange> rdx{{"RDX 1", kRdxTimeout, kRdxWidth, std::string(kRdxAnswer)}};
     Row row{"SerialLink (ours)", std::nullopt, std::nullopt, ""};
-    row.samples = RunRounds(link, rdx, options.warmup, options.rounds, [&](const RoundTimes& t) {
-        // The simulator stamps after its write returns; the receive thread may have taken the
-        // answer before that. Give the stamp a moment, and leave the round out without it.
-        const auto waitUntil = Clock::now() + 2ms;
-        while (answerWritten < Ticks(t.start) && Clock::now() < waitUntil) {
-            std::this_thread::yield();
-        }
-        const auto written = FromTicks(answerWritten);
-        const auto completed = FromTicks(lineCompleted);
-        if (written < t.start) {
-            ++steps.unstamped;
-            return;
-        }
-        steps.write.Add(t.written - t.start);
-        steps.reader.Add(written - t.written);
-        steps.receive.Add(completed - written);
-        steps.wake.Add(t.answered - completed);
-        steps.whole.Add(t.answered - t.start);
-    });
+    row.samples = RunRounds(link, rdx, options.warmup, options.rounds,
+                            [&](std::size_t, const ExchangeTimes& t) {
+                                // The simulator stamps after its write returns; the receive thread
+                                // may have taken the answer before that. Give the stamp a moment,
+                                // and leave the round out without it.
+                                const auto waitUntil = Clock::now() + 2ms;
+                                while (answerWritten < Ticks(t.start) && Clock::now() < waitUntil) {
+                                    std::this_thread::yield();
+                                }
+                                const auto written = FromTicks(answerWritten);
+                                const auto completed = FromTicks(lineCompleted);
+                                if (written < t.start) {
+                                    ++steps.unstamped;
+                                    return;
+                                }
+                                steps.write.Add(t.written - t.start);
+                                steps.reader.Add(written - t.written);
+                                steps.receive.Add(completed - written);
+                                steps.wake.Add(t.answered - completed);
+                                steps.whole.Add(t.answered - t.start);
+                            });
     // The receive thread is the one thread that opening the link added.
     if (!measureIdle) {
         return row;
@@ -347,11 +358,41 @@ std::string Verdict(bool met) {
     return met ? "met" : "MISSED";
 }
 
+// Each client's runs of all turns pooled into one row, and its median and p99 of each turn.
+std::vector<Row> PoolTurns(const std::vector<std::vector<Row>>& turns,
+                           std::vector<std::string>& perRepeat) {
+    std::vector<Row> rows;
+    for (std::size_t client = 0; !turns.empty() && client < turns.front().size(); ++client) {
+        Row row = turns.front()[client];
+        std::vector<RoundSamples> samples;
+        std::string figures;
+        for (const auto& turn : turns) {
+            if (const auto& run = turn[client]; run.samples) {
+                samples.push_back(*run.samples);
+                const auto s = Summarise(*run.samples);
+                char text[48];
+                std::snprintf(text, sizeof text, "  %7.3f / %7.3f", s.medianMs, s.p99Ms);
+                figures += text;
+            }
+        }
+        row.samples = samples.empty() ? std::nullopt : std::optional(Pool(samples));
+        rows.push_back(std::move(row));
+        perRepeat.push_back(figures);
+    }
+    return rows;
+}
+
+void PrintPerRepeat(const std::vector<Row>& rows, const std::vector<std::string>& perRepeat) {
+    std::printf("\nmedian / p99 ms of each repeat\n");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::printf("  %-24s%s\n", rows[i].client.c_str(), perRepeat[i].c_str());
+    }
+}
+
 void PrintRoundTrips(const Options& options) {
     StepBreakdown steps;
     const std::vector<Exchange> rdx{{"RDX 1", kRdxTimeout, kRdxWidth, std::string(kRdxAnswer)}};
-    // One column per client, one entry per repeat; the clients take turns.
-    std::vector<std::vector<Row>> runs;
+    std::vector<std::vector<Row>> turns;
     for (std::size_t repeat = 0; repeat < options.repeats; ++repeat) {
         const bool first = repeat == 0;
         std::vector<Row> turn;
@@ -364,31 +405,10 @@ void PrintRoundTrips(const Options& options) {
             turn.push_back(RunPyserialClient(options, rdx, HdxReader(), options.warmup,
                                              options.rounds, false));
         }
-        runs.resize(turn.size());
-        for (std::size_t i = 0; i < turn.size(); ++i) {
-            runs[i].push_back(std::move(turn[i]));
-        }
+        turns.push_back(std::move(turn));
     }
-    // Each client's repeats pooled into one sample.
-    std::vector<Row> rows;
     std::vector<std::string> perRepeat;
-    for (const auto& client : runs) {
-        Row row = client.front();
-        std::vector<RoundSamples> samples;
-        std::string figures;
-        for (const auto& run : client) {
-            if (run.samples) {
-                samples.push_back(*run.samples);
-                const auto s = Summarise(*run.samples);
-                char text[48];
-                std::snprintf(text, sizeof text, "  %6.3f / %6.3f", s.medianMs, s.p99Ms);
-                figures += text;
-            }
-        }
-        row.samples = samples.empty() ? std::nullopt : std::optional(Pool(samples));
-        rows.push_back(std::move(row));
-        perRepeat.push_back(figures);
-    }
+    const auto rows = PoolTurns(turns, perRepeat);
 
     std::optional<LatencySummary> ours;
     if (rows.front().samples) {
@@ -423,10 +443,7 @@ void PrintRoundTrips(const Options& options) {
     }
     std::printf("(ratio: the client's median over ours; idle over %lld ms with the port open)\n",
                 static_cast<long long>(options.idle.count()));
-    std::printf("\nmedian / p99 ms of each repeat\n");
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        std::printf("  %-24s%s\n", rows[i].client.c_str(), perRepeat[i].c_str());
-    }
+    PrintPerRepeat(rows, perRepeat);
 
     std::printf("\nwhere our round trip goes (us)       median     p99\n");
     std::printf("  WriteCommand, 6 one-byte writes  %s\n", steps.write.Text().c_str());
@@ -457,56 +474,121 @@ void PrintRoundTrips(const Options& options) {
     }
 }
 
+// Where ours spends the time beyond the wire time of each command, from the stamps of the
+// simulator (command read) and the receive thread (line completed).
+struct PacedSteps {
+    StepFigures handOver;      // line completed to WaitAnswer returned
+    StepFigures nextWrite;     // to the next command written
+    StepFigures commandTaken;  // to the simulator having read it
+    StepFigures lastByte;      // the answer's last byte due on the wire to line completed
+    StepFigures overWire;      // line to line, beyond the wire time
+};
+
+Row RunOursPaced(const sim::SimulatorConfig& config, const std::vector<Exchange>& run,
+                 std::size_t runs, PacedSteps& steps, double& bytesPerRun) {
+    std::atomic<std::int64_t> commandRead{0};
+    std::atomic<std::int64_t> lineCompleted{0};
+    auto stamped = config;
+    stamped.onCommand = [&](std::string_view) { commandRead = Ticks(Clock::now()); };
+    sim::ReaderSimulator reader(stamped);
+    SerialLink link(OpenPosixPort, [&] { lineCompleted = Ticks(Clock::now()); });
+    if (!link.OpenComPort(reader.SlavePath()) || !link.IsReceiving()) {
+        return {"SerialLink (ours)", std::nullopt, std::nullopt, "cannot open the port"};
+    }
+    RunRounds(link, run, 1, 0);
+
+    const sim::LineTiming timing(config.baud);
+    std::optional<Clock::time_point> previousComplete;
+    std::optional<Clock::time_point> previousAnswered;
+    const auto observe = [&](std::size_t i, const ExchangeTimes& t) {
+        const auto read = FromTicks(commandRead);
+        const auto complete = FromTicks(lineCompleted);
+        const auto wire = timing.WireTime(run[i].command.size() + 1 + run[i].answerBytes);
+        steps.handOver.Add(t.answered - complete);
+        steps.lastByte.Add(complete - (read + wire));
+        if (previousAnswered) {
+            steps.nextWrite.Add(t.written - *previousAnswered);
+            steps.commandTaken.Add(read - t.written);
+            steps.overWire.Add(complete - *previousComplete - wire);
+        }
+        previousComplete = complete;
+        previousAnswered = t.answered;
+    };
+    // The bytes of the runs, both directions, as the simulator counted them.
+    const auto before = reader.Counters();
+    Row row{"SerialLink (ours)", RunRounds(link, run, 0, runs, observe), std::nullopt, ""};
+    const auto after = reader.Counters();
+    bytesPerRun = static_cast<double>(after.bytesReceived - before.bytesReceived + after.bytesSent -
+                                      before.bytesSent) /
+                  static_cast<double>(runs);
+    return row;
+}
+
 void PrintPacedRead(const Options& options) {
     auto config = HdxReader();
     config.em4305 = SampleEm4305();
     config.fault = sim::Fault::Paced();
     const auto run = WordReadRun(*config.em4305);
 
-    // The bytes of one run, both directions, as the simulator counted them.
-    sim::ReaderSimulator reader(config);
-    SerialLink link(OpenPosixPort, {});
-    if (!link.OpenComPort(reader.SlavePath()) || !link.IsReceiving()) {
-        std::printf("cannot open the simulator's port\n");
-        return;
+    PacedSteps steps;
+    double bytesPerRun = 0;
+    std::vector<std::vector<Row>> turns;
+    for (std::size_t repeat = 0; repeat < options.repeats; ++repeat) {
+        std::vector<Row> turn;
+        turn.push_back(RunOursPaced(config, run, options.pacedRuns, steps, bytesPerRun));
+        turn.push_back(RunReference(options, run, config, 1,
+                                    std::max<std::size_t>(1, options.pacedRuns / 2), false));
+        if (options.pyserial) {
+            turn.push_back(RunPyserialClient(options, run, config, 1, options.pacedRuns, true));
+        }
+        turns.push_back(std::move(turn));
     }
-    RunRounds(link, run, 1, 0);
-    const auto before = reader.Counters();
-    Row ours{"SerialLink (ours)", RunRounds(link, run, 0, options.pacedRuns), std::nullopt, ""};
-    const auto after = reader.Counters();
-    const double bytesPerRun = static_cast<double>(after.bytesReceived - before.bytesReceived +
-                                                   after.bytesSent - before.bytesSent) /
-                               static_cast<double>(options.pacedRuns);
+    std::vector<std::string> perRepeat;
+    const auto rows = PoolTurns(turns, perRepeat);
     const double wireMs = bytesPerRun * 10.0 * 1000.0 / config.baud;
-
-    std::vector<Row> rows{ours};
-    rows.push_back(RunReference(options, run, config, 1,
-                                std::max<std::size_t>(1, options.pacedRuns / 2), false));
-    if (options.pyserial) {
-        rows.push_back(RunPyserialClient(options, run, config, 1, options.pacedRuns, true));
-    }
 
     std::printf(
         "16-word EM4305 read (TS 0, GT, RD n for n 0..15 but 2: %zu commands) with the\n"
-        "simulator paced at %u baud; %.0f bytes per read, %.2f ms on the wire\n\n",
-        run.size(), config.baud, bytesPerRun, wireMs);
+        "simulator paced at %u baud; %.0f bytes per read, %.2f ms on the wire;\n"
+        "%zu repeats with the clients taking turns, pooled\n\n",
+        run.size(), config.baud, bytesPerRun, wireMs, options.repeats);
     std::printf("%-26s %6s %10s %9s %9s %12s\n", "client", "runs", "median ms", "p99 ms", "max ms",
                 "over wire");
+    std::optional<double> oursOver;
     for (const auto& row : rows) {
         if (!row.samples) {
             std::printf("%-26s %s\n", row.client.c_str(), row.note.c_str());
             continue;
         }
         const auto s = Summarise(*row.samples);
+        const double over = 100.0 * (s.medianMs - wireMs) / wireMs;
+        if (!oursOver) {
+            oursOver = over;
+        }
         std::printf(
             "%-26s %6zu %10.2f %9.2f %9.2f %11.2f%%%s\n", row.client.c_str(), s.rounds, s.medianMs,
-            s.p99Ms, s.maxMs, 100.0 * (s.medianMs - wireMs) / wireMs,
+            s.p99Ms, s.maxMs, over,
             s.failures != 0 ? (" (" + std::to_string(s.failures) + " failed)").c_str() : "");
     }
-    if (const auto s = Summarise(*ours.samples); s.rounds > 0) {
-        const double over = 100.0 * (s.medianMs - wireMs) / wireMs;
+    PrintPerRepeat(rows, perRepeat);
+
+    std::printf("\nwhere our time beyond the wire goes, per command (us)   median     p99\n");
+    std::printf("  line complete -> WaitAnswer returned (hand-over)    %s\n",
+                steps.handOver.Text().c_str());
+    std::printf("  -> next command written (clear, 1-byte writes)      %s\n",
+                steps.nextWrite.Text().c_str());
+    std::printf("  -> simulator has read it (pty, simulator)           %s\n",
+                steps.commandTaken.Text().c_str());
+    std::printf("  answer's last byte due -> line complete             %s\n",
+                steps.lastByte.Text().c_str());
+    std::printf("     (simulator's pacing, pty, receive thread)\n");
+    std::printf("  line to line, beyond the wire time                  %s\n",
+                steps.overWire.Text().c_str());
+
+    if (rows.front().samples && oursOver) {
         std::printf("\ngoal\n  at most %.0f %% over the wire time: %s (%.2f %%)\n",
-                    kGoalPacedOverPercent, Verdict(over <= kGoalPacedOverPercent).c_str(), over);
+                    kGoalPacedOverPercent, Verdict(*oursOver <= kGoalPacedOverPercent).c_str(),
+                    *oursOver);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,6 +62,15 @@ struct Options {
     std::string python = "/usr/bin/python3";
     std::string pyserialScript = PYSERIAL_CLIENT_SCRIPT;
 };
+
+// Figures taken on a busy machine say more with its load beside them.
+void PrintMachine() {
+    std::ifstream loadavg("/proc/loadavg");
+    double one = 0;
+    loadavg >> one;
+    std::printf("%u cores, load average %.2f at the start\n\n", std::thread::hardware_concurrency(),
+                one);
+}
 
 void PrintUsage() {
     std::printf(
@@ -600,6 +610,7 @@ int main(int argc, char** argv) {
     if (!options) {
         return 2;
     }
+    ferrotag::bench::PrintMachine();
     if (options->paced) {
         ferrotag::bench::PrintPacedRead(*options);
     } else {

@@ -9,6 +9,7 @@ packages=(
     fonts-liberation
     xvfb xauth
     python3 python3-serial
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "link/AnsiCodePage.h"
+#include "label/PortMessages.h"
 
 namespace ferrotag {
 
@@ -13,6 +13,9 @@ WordPanel::WordPanel(SerialLink& link, DialogView& view, TransponderFileChooser&
 std::optional<std::u16string> WordPanel::Exchange(std::u16string_view command,
                                                   std::chrono::milliseconds timeout,
                                                   std::size_t width) {
+    // Every command starts with a clear line event, also after one whose answer never came:
+    // a late answer that arrived meanwhile must not be taken for this command's.
+    link_.ClearLineEvent();
     if (link_.WriteCommand(command) != 0) {
         return std::nullopt;
     }
@@ -20,7 +23,7 @@ std::optional<std::u16string> WordPanel::Exchange(std::u16string_view command,
 }
 
 void WordPanel::ShowPortNotOpen() {
-    view_.ShowError(u"Faild to open " + AnsiBytesToText(link_.m_strComPort));
+    view_.ShowError(FailedToOpenMessage(link_.m_strComPort));
 }
 
 }  // namespace ferrotag

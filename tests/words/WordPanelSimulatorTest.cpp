@@ -162,3 +162,19 @@ TEST_F(WordPanelSimulatorTest, AProtectedTransponderTakesWritesOnlyAfterTheRight
 
 }  // namespace
 }  // namespace ferrotag::test
+
+namespace ferrotag::test {
+namespace {
+
+TEST_F(WordPanelSimulatorTest, ALineThatCameAfterATimeOutIsNotTakenForTheNextCommandsAnswer) {
+    Start(Transponder(1));  // answers only in mode 1: GT in mode 0 gives "XXXXXXXX"
+    simulator->QueueFault(sim::Fault::Of(sim::FaultKind::Silent));
+    EXPECT_FALSE(panel.QueryTag()) << "unanswered";
+    simulator->SendUnsolicited("CAFE0001");  // the late line, looking like a tag's UID
+    ASSERT_TRUE(simulator->WaitUntil([](const auto& c) { return c.unsolicited == 1; }, 2s));
+    ASSERT_TRUE(simulator->WaitUntil([&](const auto&) { return link.ReceivedText().ends_with(u"CAFE0001\r\n"); }, 2s));
+    EXPECT_FALSE(panel.QueryTag()) << "the real answer, \"XXXXXXXX\", decides";
+}
+
+}  // namespace
+}  // namespace ferrotag::test

@@ -7,7 +7,8 @@
 //   transaction_bench --paced    the simulator keeps to 19200 baud; a 16-word EM4305 read
 //                                (TS 0, GT, RD n) against the time its bytes need on the wire
 //
-// Prints one table and the goals beside the figures; it asserts none of them.
+// Prints a table, where our time goes, and the goals beside the figures; it asserts none of
+// them. Run it on a quiet machine: on a loaded one every client's tail is the scheduler's.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -287,32 +288,31 @@ Row RunOurs(const Options& options, StepBreakdown& steps, bool measureIdle) {
     if (!link.OpenComPort(reader.SlavePath()) || !link.IsReceiving()) {
         return {"SerialLink (ours)", std::nullopt, std::nullopt, "cannot open the port"};
     }
+    // The receive thread is the one thread that opening the link added.
     const auto added = NewTasks(before, TaskIds());
 
     const std::vector<Exchange> rdx{{"RDX 1", kRdxTimeout, kRdxWidth, std::string(kRdxAnswer)}};
     Row row{"SerialLink (ours)", std::nullopt, std::nullopt, ""};
-    row.samples = RunRounds(link, rdx, options.warmup, options.rounds,
-                            [&](std::size_t, const ExchangeTimes& t) {
-                                // The simulator stamps after its write returns; the receive thread
-                                // may have taken the answer before that. Give the stamp a moment,
-                                // and leave the round out without it.
-                                const auto waitUntil = Clock::now() + 2ms;
-                                while (answerWritten < Ticks(t.start) && Clock::now() < waitUntil) {
-                                    std::this_thread::yield();
-                                }
-                                const auto written = FromTicks(answerWritten);
-                                const auto completed = FromTicks(lineCompleted);
-                                if (written < t.start) {
-                                    ++steps.unstamped;
-                                    return;
-                                }
-                                steps.write.Add(t.written - t.start);
-                                steps.reader.Add(written - t.written);
-                                steps.receive.Add(completed - written);
-                                steps.wake.Add(t.answered - completed);
-                                steps.whole.Add(t.answered - t.start);
-                            });
-    // The receive thread is the one thread that opening the link added.
+    const auto observe = [&](std::size_t, const ExchangeTimes& t) {
+        // The simulator stamps after its write returns; the receive thread may have taken the
+        // answer before that. Give the stamp a moment, and leave the round out without it.
+        const auto waitUntil = Clock::now() + 2ms;
+        while (answerWritten < Ticks(t.start) && Clock::now() < waitUntil) {
+            std::this_thread::yield();
+        }
+        const auto written = FromTicks(answerWritten);
+        const auto completed = FromTicks(lineCompleted);
+        if (written < t.start) {
+            ++steps.unstamped;
+            return;
+        }
+        steps.write.Add(t.written - t.start);
+        steps.reader.Add(written - t.written);
+        steps.receive.Add(completed - written);
+        steps.wake.Add(t.answered - completed);
+        steps.whole.Add(t.answered - t.start);
+    };
+    row.samples = RunRounds(link, rdx, options.warmup, options.rounds, observe);
     if (!measureIdle) {
         return row;
     }

@@ -30,12 +30,7 @@ bool CFerrotagDlg::EditLineSettings(std::string_view portName, LineSettings& set
     if (services_.editLineSettings) {
         return services_.editLineSettings(portName, settings);
     }
-    LineSettingsDialog dialog(portName, settings, this);
-    if (dialog.exec() != QDialog::Accepted) {
-        return false;
-    }
-    settings = dialog.Settings();
-    return true;
+    return EditLineSettingsInDialog(this, portName, settings);
 }
 
 void CFerrotagDlg::ClearEntries() { m_comboPort->clear(); }

@@ -74,6 +74,14 @@ protected:
         services.store = store;
         services.showError = [this](const QString& text) { errors.push_back(text); };
         services.fileClose = [this] { ++fileCloses; };
+        services.editLineSettings = [this](std::string_view port, LineSettings& settings) {
+            editedPorts.emplace_back(port);
+            if (!confirmSettings) {
+                return false;
+            }
+            settings.BaudRate = 9600;
+            return true;
+        };
         auto dialog = std::make_unique<CFerrotagDlg>(std::move(services));
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
@@ -105,6 +113,8 @@ protected:
     std::shared_ptr<MemoryProfileStore> store = std::make_shared<MemoryProfileStore>();
     std::vector<QString> errors;
     int fileCloses = 0;
+    bool confirmSettings = true;
+    std::vector<std::string> editedPorts;
 };
 
 TEST_F(FerrotagDlgTest, StartsWithNoPortsQuietlyWithDefaults) {
@@ -262,6 +272,31 @@ TEST_F(FerrotagDlgTest, ReceivedTextIsShownInFullWithItsLastLineInView) {
     ASSERT_TRUE(EventuallyTrue([&] { return output->toPlainText().endsWith(QStringLiteral("OK\n")); }));
     EXPECT_TRUE(dialog->Link().ReceivedText().starts_with(u"ACK\r\nLINE 0\r\n"));
     EXPECT_EQ(output->verticalScrollBar()->value(), output->verticalScrollBar()->maximum());
+}
+
+TEST_F(FerrotagDlgTest, ConfigurationAppliesToTheOpenPortAndIsSavedOnClose) {
+    auto dialog = StartOnSimulator();
+    confirmSettings = false;
+    QTest::mouseClick(Get<QPushButton>(*dialog, id::kConfiguration), Qt::LeftButton);
+    EXPECT_EQ(dialog->Link().m_dcb.BaudRate, 19200u) << "cancelled: nothing changes";
+
+    confirmSettings = true;
+    QTest::mouseClick(Get<QPushButton>(*dialog, id::kConfiguration), Qt::LeftButton);
+    EXPECT_EQ(editedPorts, (std::vector<std::string>{sim.SlavePath(), sim.SlavePath()}));
+    EXPECT_TRUE(errors.empty());
+    LineSettings applied;
+    ASSERT_TRUE(dialog->Link().OpenPort()->GetState(applied));
+    EXPECT_EQ(applied.BaudRate, 9600u);
+
+    dialog->close();
+    EXPECT_EQ(store->GetProfileInt("COM_Settings", "Baudrate", 0), 9600);
+}
+
+TEST_F(FerrotagDlgTest, ConfigurationWithoutAPortSaysSo) {
+    auto dialog = Start({});
+    QTest::mouseClick(Get<QPushButton>(*dialog, id::kConfiguration), Qt::LeftButton);
+    EXPECT_EQ(errors, std::vector<QString>{QStringLiteral("No Port selected !")});
+    EXPECT_TRUE(editedPorts.empty());
 }
 
 TEST_F(FerrotagDlgTest, MenuCloseEndsAtOnceWithoutSaving) {

@@ -30,8 +30,9 @@ CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner) {
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    // Wide enough for the logo whatever the font's unit turns out to be.
-    setFixedSize(std::max(du.X(186), du.X(14) + 234 + du.X(8)), du.Y(90));
+    // The layout puts "OK" flush with the frame; keep a margin round it, and room for the
+    // logo whatever the font's unit turns out to be.
+    setFixedSize(std::max(du.X(186 + 7), du.X(14) + 234 + du.X(8)), du.Y(90 + 7));
 }
 
 }  // namespace ferrotag

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need, when any is missing.
+# With --windows also what the Windows cross-build and its tests under wine need.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,11 @@ packages=(
     python3 python3-serial
     clang libclang-rt-14-dev
 )
+# scripts/setup.sh --windows: also the cross compiler for Windows (the posix thread model, which
+# has std::thread) and wine to run its tests (scripts/windows-tests.sh).
+if [[ ${1:-} == --windows ]]; then
+    packages+=(g++-mingw-w64-x86-64-posix wine64 wine)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

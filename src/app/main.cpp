@@ -4,9 +4,14 @@
 #include <memory>
 
 #include "app/QtProfileStore.h"
+#include "ui/FerrotagDlg.h"
+#ifdef _WIN32
+#include "link/win/RegistryPortSource.h"
+#include "link/win/WinPort.h"
+#else
 #include "link/PosixPort.h"
 #include "link/SystemPortSource.h"
-#include "ui/FerrotagDlg.h"
+#endif
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -21,8 +26,13 @@ int main(int argc, char* argv[]) {
                               QStringLiteral("Liberation Sans"));
 
     ferrotag::DialogServices services;
+#ifdef _WIN32  // the comm API and the registry's port list
+    services.openPort = ferrotag::OpenWinPort;
+    services.ports = std::make_shared<ferrotag::RegistryPortSource>();
+#else  // termios, the tty devices and the published simulator ports
     services.openPort = ferrotag::OpenPosixPort;
     services.ports = std::make_shared<ferrotag::SystemPortSource>();
+#endif
     services.store = std::make_shared<ferrotag::QtProfileStore>();
     ferrotag::CFerrotagDlg dialog(std::move(services));
     dialog.exec();

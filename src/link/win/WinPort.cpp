@@ -12,6 +12,7 @@ constexpr DWORD kPurgeAll = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURG
 // A transfer that has not completed within this time (output held by flow control, a read whose
 // byte was purged) is cancelled and fails.
 constexpr DWORD kTransferStallMs = 1000;
+constexpr int kFailedWaitsBeforePolling = 3;
 
 // One overlapped operation kind with its own manual-reset event: the receive thread's wait and
 // read and the window thread's write never share one.
@@ -34,7 +35,9 @@ struct Overlapped {
 // The port is opened for overlapped I/O. A synchronous handle serialises every call on it: a
 // wait for a received byte (WaitCommEvent) would hold back the window thread's writes until a
 // byte came. Overlapped, the receive thread's wait is bounded by its own event and time-out and
-// the writes go out beside it; reads are only made for bytes that are already waiting.
+// the writes go out beside it; reads are only made for bytes that are already waiting, so they
+// complete at once. Where the driver's receive event does not work, the wait polls the queue
+// in 1 ms sleeps instead.
 class WinPort final : public Port {
   public:
     explicit WinPort(WinHandle handle) : handle_(std::move(handle)) {
@@ -83,16 +86,24 @@ class WinPort final : public Port {
             waitPending_ = true;
         }
         // A wait that times out stays pending and is taken up by the next call.
+        const ULONGLONG start = ::GetTickCount64();
         if (::WaitForSingleObject(wait_.event.Get(), static_cast<DWORD>(timeout.count())) !=
             WAIT_OBJECT_0) {
             return Readiness::TimedOut;
         }
         waitPending_ = false;
         DWORD unused = 0;
-        if (!::GetOverlappedResult(handle_.Get(), &wait_.ov, &unused, FALSE)) {
-            return BytesWaiting() < 0 ? Readiness::HungUp : Readiness::TimedOut;
+        if (::GetOverlappedResult(handle_.Get(), &wait_.ov, &unused, FALSE)) {
+            failedWaits_ = 0;
+            return Readiness::Readable;
         }
-        return Readiness::Readable;
+        // A driver whose event wait keeps failing (wine on a pseudo-terminal aborts it at once)
+        // is polled from then on instead of being asked again and again.
+        if (++failedWaits_ >= kFailedWaitsBeforePolling) {
+            eventsAvailable_ = false;
+        }
+        const auto spent = std::chrono::milliseconds(::GetTickCount64() - start);
+        return PollReadable(spent < timeout ? timeout - spent : std::chrono::milliseconds(0));
     }
 
     bool ReadByte(std::uint8_t& byte) override {
@@ -182,6 +193,7 @@ class WinPort final : public Port {
     Overlapped write_;  // window thread
     bool waitPending_ = false;
     DWORD eventMask_ = 0;
+    int failedWaits_ = 0;
 };
 
 }  // namespace

@@ -26,6 +26,8 @@ class RegistryPortSourceTest : public ::testing::Test {
     ~RegistryPortSourceTest() override {
         ::RegCloseKey(key_);
         ::RegDeleteTreeW(HKEY_CURRENT_USER, subKey_.c_str());
+        ::RegDeleteKeyW(HKEY_CURRENT_USER,
+                        L"Software\\Ferrotag-tests");  // when nobody else's is left
     }
 
     void SetString(const wchar_t* valueName, std::wstring_view data, DWORD type = REG_SZ) {

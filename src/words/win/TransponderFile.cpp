@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <random>
 
-#include "link/AnsiCodePage.h"
 #include "link/win/WinHandle.h"
+#include "words/TransponderFileFormat.h"
 
 namespace ferrotag {
 namespace {
@@ -90,78 +90,7 @@ std::optional<TemporaryFile> CreateTemporaryBeside(const fs::path& target) {
     return std::nullopt;
 }
 
-std::string_view TrimTrailingWhiteSpace(std::string_view line) {
-    const auto end = line.find_last_not_of(" \t\r\n\v\f");
-    return end == std::string_view::npos ? line.substr(0, 0) : line.substr(0, end + 1);
-}
-
-// Splits the bytes read so far into lines, keeping at most kMaxTransponderLineBytes of each.
-class LineCollector {
-  public:
-    bool Full() const { return lines_.size() >= kTransponderLineCount; }
-
-    void Feed(std::string_view bytes) {
-        while (!bytes.empty() && !Full()) {
-            const auto end = bytes.find('\n');
-            Append(bytes.substr(0, end));
-            if (end == std::string_view::npos) {
-                return;
-            }
-            EndLine();
-            bytes.remove_prefix(end + 1);
-        }
-    }
-
-    // At the end of the file an unfinished line still counts.
-    void Finish() {
-        if (started_ && !Full()) {
-            EndLine();
-        }
-    }
-
-    std::vector<std::optional<std::u16string>> Take() { return std::move(lines_); }
-
-  private:
-    void Append(std::string_view part) {
-        started_ = started_ || !part.empty();
-        if (tooLong_) {
-            return;
-        }
-        if (current_.size() + part.size() > kMaxTransponderLineBytes) {
-            tooLong_ = true;
-            current_.clear();
-            return;
-        }
-        current_.append(part);
-    }
-
-    void EndLine() {
-        if (tooLong_) {
-            lines_.emplace_back();
-        } else {
-            lines_.emplace_back(AnsiBytesToText(TrimTrailingWhiteSpace(current_)));
-        }
-        current_.clear();
-        tooLong_ = false;
-        started_ = false;
-    }
-
-    std::vector<std::optional<std::u16string>> lines_;
-    std::string current_;
-    bool tooLong_ = false;
-    bool started_ = false;
-};
-
 }  // namespace
-
-std::string FormatTransponderFile(std::span<const std::u16string> words) {
-    std::string bytes;
-    for (const auto& word : words) {
-        bytes += TextToAnsiBytes(word);
-        bytes += kTransponderLineEnd;
-    }
-    return bytes;
-}
 
 bool SaveTransponderFile(const fs::path& path, std::span<const std::u16string> words) {
     const fs::path target = ReplacedFile(path);
@@ -192,7 +121,7 @@ std::optional<TransponderFileLines> LoadTransponderFile(const fs::path& path) {
     if (!file || ::GetFileType(file.Get()) != FILE_TYPE_DISK) {
         return std::nullopt;
     }
-    LineCollector collector;
+    TransponderLineSplitter collector;
     std::array<char, 4096> buffer{};
     std::size_t total = 0;
     while (!collector.Full() && total < kMaxTransponderReadBytes) {

@@ -9,7 +9,7 @@
 #include "label/DialogView.h"
 #include "label/LabelFields.h"
 #include "label/MaskedField.h"
-#include "label/PortMessages.h"
+#include "link/PortErrorTexts.h"
 #include "link/SerialLink.h"
 
 namespace ferrotag {
@@ -102,7 +102,7 @@ void LabelOperations::OnReadLabel() {
     HideMarks();
     view_.RedrawNow();
     if (!link_.IsOpen()) {
-        view_.ShowError(FailedToOpenMessage(link_.m_strComPort));
+        view_.ShowError(FaildToOpenText(link_.m_strComPort));
         view_.RedrawNow();
         return;
     }
@@ -180,7 +180,7 @@ void LabelOperations::OnWriteLabel() {
     }
     if (!link_.IsOpen()) {
         HideMarks();
-        view_.ShowError(FailedToOpenMessage(link_.m_strComPort));
+        view_.ShowError(FaildToOpenText(link_.m_strComPort));
         view_.RedrawNow();
         return;
     }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "label/PortMessages.h"
+#include "link/PortErrorTexts.h"
 
 namespace ferrotag {
 
@@ -23,7 +23,7 @@ std::optional<std::u16string> WordPanel::Exchange(std::u16string_view command,
 }
 
 void WordPanel::ShowPortNotOpen() {
-    view_.ShowError(FailedToOpenMessage(link_.m_strComPort));
+    view_.ShowError(FaildToOpenText(link_.m_strComPort));
 }
 
 }  // namespace ferrotag

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "link/AnsiCodePage.h"
+#include "link/ReceivedTextTail.h"
 
 namespace ferrotag {
 
@@ -109,7 +110,7 @@ void SerialLink::CompleteLine() {
     const std::u16string text = AnsiBytesToText(m_szLine.TextPart());
     {
         std::lock_guard lock(receivedMutex_);
-        m_strReceived += text;
+        AppendKeepingTail(m_strReceived, text);
     }
     if (onLine_) {
         onLine_();

@@ -63,7 +63,10 @@ public:
     // Clears the line event before a command, so an earlier line is not taken for its answer.
     void ClearLineEvent() { m_hEventCR.Reset(); }
 
-    // Everything received since start or the last clearing, each line followed by CR LF.
+    // The lines received since start or the last clearing, each followed by CR LF: their
+    // newest part, as the receive loop drops the oldest whole lines to keep the text within
+    // kReceivedTextLimit (link/ReceivedTextTail.h). A text set here is kept as it is until
+    // the next line comes in.
     std::u16string ReceivedText() const;
     std::size_t ReceivedTextLength() const;
     void SetReceivedText(std::u16string text);

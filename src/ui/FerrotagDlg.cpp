@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <cstdlib>
 
@@ -475,12 +476,23 @@ void CFerrotagDlg::EndBusy() {
 }
 
 void CFerrotagDlg::RefreshTerminalOutput() {
-    shownOutput_ = m_link.ReceivedText();
+    std::u16string received = m_link.ReceivedText();
     {
         // Putting the program's own text in sends nothing, so the change handler can be skipped.
         const QSignalBlocker quiet(m_editReceived);
-        m_editReceived->setPlainText(ToQ(shownOutput_));
+        // While the text has only grown since it was shown, the edit takes just the new lines,
+        // so a refresh costs what came in, not the whole text. Once the oldest lines were
+        // dropped, or the text was replaced, the whole (bounded) text is set.
+        if (received.starts_with(shownOutput_) &&
+            m_editReceived->toPlainText() == shownOutputPlain_) {
+            QTextCursor end(m_editReceived->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(ToQ(std::u16string_view(received).substr(shownOutput_.size())));
+        } else {
+            m_editReceived->setPlainText(ToQ(received));
+        }
     }
+    shownOutput_ = std::move(received);
     shownOutputPlain_ = m_editReceived->toPlainText();
     m_editReceived->verticalScrollBar()->setValue(m_editReceived->verticalScrollBar()->maximum());
 }
@@ -534,7 +546,15 @@ void CFerrotagDlg::OnEnChangeEditReceived() {
     shownOutputPlain_ = m_editReceived->toPlainText();
 }
 
-void CFerrotagDlg::OnCommReceived() { RefreshTerminalOutput(); }
+void CFerrotagDlg::OnCommReceived() {
+    // One call is queued per line. When the lines come faster than the edit takes the text, the
+    // first queued call shows them all and the rest find nothing new: the refresh is skipped, so
+    // the queue drains instead of growing with the stream.
+    if (m_link.ReceivedText() == shownOutput_) {
+        return;
+    }
+    RefreshTerminalOutput();
+}
 
 void CFerrotagDlg::OnBnClickedErase() {
     m_link.SetReceivedText({});

@@ -105,6 +105,7 @@ void SerialLink::CompleteLine() {
     {
         std::lock_guard lock(completedMutex_);
         completedLine_.assign(line.begin(), line.end());
+        ++linesStored_;
     }
     // The received text takes the line up to a NUL inside it; such a line loses its CR LF there.
     const std::u16string text = AnsiBytesToText(m_szLine.TextPart());
@@ -114,6 +115,10 @@ void SerialLink::CompleteLine() {
     }
     if (onLine_) {
         onLine_();
+    }
+    {
+        std::lock_guard lock(completedMutex_);
+        ++linesPublished_;
     }
     m_hEventCR.Set();
 }
@@ -133,16 +138,42 @@ int SerialLink::WriteCommand(std::u16string_view text) {
     return result;
 }
 
-std::optional<std::u16string> SerialLink::WaitAnswer(std::chrono::milliseconds timeout,
-                                                     std::size_t width) {
-    if (!m_hEventCR.Wait(timeout)) {
+void SerialLink::ClearLineEvent() {
+    m_hEventCR.Reset();
+    std::lock_guard lock(completedMutex_);
+    linesBeforeClear_ = linesStored_;
+}
+
+std::optional<std::string> SerialLink::LineSinceClear() const {
+    std::lock_guard lock(completedMutex_);
+    if (linesPublished_ <= linesBeforeClear_) {
         return std::nullopt;
     }
-    std::string line;
-    {
-        std::lock_guard lock(completedMutex_);
-        line = completedLine_;
+    return completedLine_;
+}
+
+std::optional<std::u16string> SerialLink::WaitAnswer(std::chrono::milliseconds timeout,
+                                                     std::size_t width) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + timeout;
+    std::optional<std::string> found = LineSinceClear();
+    while (!found) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0 || !m_hEventCR.Wait(left)) {
+            found = LineSinceClear();
+            break;
+        }
+        found = LineSinceClear();
+        if (!found) {
+            // Set late for a line completed before the clearing: not this command's answer.
+            m_hEventCR.Reset();
+            found = LineSinceClear();  // a line that completed meanwhile keeps its answer
+        }
     }
+    if (!found) {
+        return std::nullopt;
+    }
+    std::string line = std::move(*found);
     line.resize(std::min(line.size(), width));
     line.resize(std::min(line.size(), line.find('\0')));
     return AnsiBytesToText(line);

@@ -61,7 +61,9 @@ public:
     // CR LF, cut at a NUL, as text. Nothing when no line completed in time.
     std::optional<std::u16string> WaitAnswer(std::chrono::milliseconds timeout, std::size_t width);
     // Clears the line event before a command, so an earlier line is not taken for its answer.
-    void ClearLineEvent() { m_hEventCR.Reset(); }
+    // Also a line whose event is set only after this call (the receive thread completes a line,
+    // then notifies, then sets the event) counts as earlier.
+    void ClearLineEvent();
 
     // The lines received since start or the last clearing, each followed by CR LF: their
     // newest part, as the receive loop drops the oldest whole lines to keep the text within
@@ -79,6 +81,8 @@ private:
     void StopReceiveThread();
     void ReceiveThreadProc();
     void CompleteLine();
+    // The last completed line when it completed after the last clearing.
+    std::optional<std::string> LineSinceClear() const;
 
     PortOpener opener_;
     LineNotifier onLine_;
@@ -98,6 +102,12 @@ private:
     // The last completed line with its CR LF, handed to WaitAnswer.
     mutable std::mutex completedMutex_;
     std::string completedLine_;
+    // Lines stored in completedLine_, and lines that have also reached the received text and
+    // the notifier: a waiting command takes a line only once it is published, and only when it
+    // was stored after the last clearing.
+    std::uint64_t linesStored_ = 0;
+    std::uint64_t linesPublished_ = 0;
+    std::uint64_t linesBeforeClear_ = 0;  // linesStored_ at the last ClearLineEvent
 
     mutable std::mutex receivedMutex_;
     std::u16string m_strReceived;

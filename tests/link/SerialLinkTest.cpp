@@ -235,3 +235,46 @@ TEST_F(SerialLinkTest, VanishedPortEndsReadingWithoutSpinning) {
 
 }  // namespace
 }  // namespace ferrotag
+
+namespace ferrotag {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The receive thread completes a line, then notifies, then sets the line event. A command whose
+// clearing falls between the notice and the event must not take that earlier line.
+TEST(SerialLinkLateEvent, ALineWhoseEventIsSetAfterTheClearingIsNotTheAnswer) {
+    test::PtyPair pty;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool notified = false;
+    bool release = false;
+    SerialLink link(OpenPosixPort, [&] {
+        std::unique_lock lock(mutex);
+        if (notified) {
+            return;  // only the first line is held up
+        }
+        notified = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+    });
+    ASSERT_TRUE(link.OpenComPort(pty.SlavePath()));
+    pty.Write("LATE\r");
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 2s, [&] { return notified; }));
+    }
+    link.ClearLineEvent();  // the next command starts while the late line's event is not yet set
+    ASSERT_EQ(link.WriteCommand(u"GT\r"), 0);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    EXPECT_FALSE(link.WaitAnswer(100ms, 8)) << "the late line answered the next command";
+    pty.Write("NOW\r");
+    EXPECT_EQ(link.WaitAnswer(2s, 8), u"NOW\r\n");
+}
+
+}  // namespace
+}  // namespace ferrotag

@@ -2,7 +2,7 @@
 // silence, answers that come late (within and past the time-out), garbage, unsolicited lines
 // (between operations and during a wait) and CR LF line ends.
 //
-//   soak_bench [--transactions N] [--timeout-ms T] [--seed S]
+//   soak_bench [--transactions N] [--timeout-ms T] [--seed S] [--back-to-back]
 //
 // Each transaction is a word read "RD n", whose answer names n (word n holds n in every digit),
 // so an answer taken for another command's shows. Each follows the reader transaction of the
@@ -10,7 +10,9 @@
 // clear the line event. After a wait that ran out, or an unsolicited line, the run lets the
 // stray lines arrive before the next operation, as the operator's pace does; a line that arrives
 // after the next command was written cannot be told from its answer by any reader protocol of
-// this kind, so the run does not provoke that.
+// this kind, so the run does not provoke that. With --back-to-back it does, as a run of word
+// reads would: the next command follows at once, and the count of answers taken for another
+// command's shows how often that happens (the run then fails by design).
 //
 // Checks: no answer is ever one for another command; no wait lasts longer than its time-out
 // (the largest overrun is printed); the process's resident memory stays flat. Prints counts.
@@ -53,6 +55,7 @@ struct Options {
     std::uint64_t transactions = 100'000;
     std::chrono::milliseconds timeout{25};
     std::uint32_t seed = 20240611;
+    bool backToBack = false;
 };
 
 enum class Mishap {
@@ -91,9 +94,12 @@ Options ParseOptions(int argc, char** argv) {
             options.timeout = std::chrono::milliseconds(std::strtol(argv[++i], nullptr, 10));
         } else if (arg == "--seed" && i + 1 < argc) {
             options.seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--back-to-back") {
+            options.backToBack = true;
         } else {
             std::fprintf(stderr,
-                         "usage: soak_bench [--transactions N] [--timeout-ms T] [--seed S]\n");
+                         "usage: soak_bench [--transactions N] [--timeout-ms T] [--seed S] "
+                         "[--back-to-back]\n");
             std::exit(2);
         }
     }
@@ -300,7 +306,7 @@ int Run(const Options& options) {
 
         // A wait that ran out leaves its answer on the way; an unsolicited line in the wait
         // leaves the answer or itself. Both arrive before the next operation begins.
-        if (!answer || mishap == Mishap::UnsolicitedDuring) {
+        if ((!answer || mishap == Mishap::UnsolicitedDuring) && !options.backToBack) {
             settle();
         }
         if ((t + 1) % 10'000 == 0 || t == 0) {
@@ -311,9 +317,10 @@ int Run(const Options& options) {
     settle();
     link.CloseComPort();
 
-    std::printf("%llu transactions in %.0f s, time-out %lld ms, seed %u\n\n",
+    std::printf("%llu transactions in %.0f s, time-out %lld ms, seed %u%s\n\n",
                 static_cast<unsigned long long>(options.transactions), seconds,
-                static_cast<long long>(options.timeout.count()), options.seed);
+                static_cast<long long>(options.timeout.count()), options.seed,
+                options.backToBack ? ", back to back" : "");
     std::printf("%-22s %8s", "fault", "count");
     for (const char* name : kOutcomeNames) {
         std::printf(" %17s", name);

@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
         std::printf("no round trip completed\n");
         return 1;
     }
-    const auto at = [&](double q) { return micros[static_cast<std::size_t>(q * double(micros.size() - 1))]; };
+    const auto at = [&](double q) {
+        return micros[static_cast<std::size_t>(q * double(micros.size() - 1))];
+    };
     std::printf("link round trip over a pty, %zu rounds, %d failed\n", micros.size(), failures);
     std::printf("  median %.1f us   p99 %.1f us   max %.1f us\n", at(0.5), at(0.99), micros.back());
     return failures == 0 ? 0 : 1;

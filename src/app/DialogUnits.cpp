@@ -13,7 +13,11 @@ DialogUnits::DialogUnits(const QFont& font) {
     baseY_ = metrics.height();
 }
 
-int DialogUnits::X(int units) const { return (units * baseX_ + 2) / 4; }
-int DialogUnits::Y(int units) const { return (units * baseY_ + 4) / 8; }
+int DialogUnits::X(int units) const {
+    return (units * baseX_ + 2) / 4;
+}
+int DialogUnits::Y(int units) const {
+    return (units * baseY_ + 4) / 8;
+}
 
 }  // namespace ferrotag

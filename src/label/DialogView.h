@@ -9,7 +9,7 @@ namespace ferrotag {
 // Controls are addressed by their identifiers (app/ControlIds.h). The window implements it;
 // tests use a recording fake.
 class DialogView {
-public:
+  public:
     virtual ~DialogView() = default;
 
     // Radio buttons and check boxes. Setting a check does not count as a click.

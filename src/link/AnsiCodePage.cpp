@@ -45,7 +45,8 @@ std::u16string AnsiBytesToText(std::span<const std::uint8_t> bytes) {
 }
 
 std::u16string AnsiBytesToText(std::string_view bytes) {
-    return AnsiBytesToText(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return AnsiBytesToText(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 std::string TextToAnsiBytes(std::u16string_view text) {

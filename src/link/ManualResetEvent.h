@@ -8,7 +8,7 @@ namespace ferrotag {
 
 // An event that stays set until it is reset, and wakes every waiter while set.
 class ManualResetEvent {
-public:
+  public:
     void Set();
     void Reset();
     bool IsSet() const;
@@ -16,7 +16,7 @@ public:
     bool Wait(std::chrono::milliseconds timeout) const;
     void WaitForever() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     bool set_ = false;

@@ -13,7 +13,7 @@ namespace ferrotag {
 // One open serial port. The platform's calls live behind this interface (termios here, the
 // Win32 comm calls on Windows), so the receive loop and the transaction never see them.
 class Port {
-public:
+  public:
     enum class Readiness { Readable, TimedOut, HungUp };
 
     virtual ~Port() = default;

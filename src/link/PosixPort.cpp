@@ -21,7 +21,7 @@ namespace {
 constexpr int kWriteStallMs = 1000;
 
 class PosixPort final : public Port {
-public:
+  public:
     explicit PosixPort(int fd) : fd_(fd) {}
     ~PosixPort() override { Close(); }
 
@@ -55,9 +55,7 @@ public:
         return Readiness::Readable;
     }
 
-    bool ReadByte(std::uint8_t& byte) override {
-        return fd_ >= 0 && ::read(fd_, &byte, 1) == 1;
-    }
+    bool ReadByte(std::uint8_t& byte) override { return fd_ >= 0 && ::read(fd_, &byte, 1) == 1; }
 
     int WriteByte(std::uint8_t byte) override {
         if (fd_ < 0) {
@@ -93,7 +91,7 @@ public:
         return ::close(fd) == 0;
     }
 
-private:
+  private:
     int fd_;
 };
 

@@ -30,7 +30,7 @@ namespace ferrotag {
 // WaitAnswer. The received text is the only state both threads touch outside the hand-over of
 // the completed line; both are guarded by their own short-held locks.
 class SerialLink {
-public:
+  public:
     using LineNotifier = std::function<void()>;
 
     static constexpr std::size_t kMaxLineBytes = LineAssembler::kMaxLineBytes;
@@ -73,10 +73,10 @@ public:
     std::size_t ReceivedTextLength() const;
     void SetReceivedText(std::u16string text);
 
-    LineSettings m_dcb;          // applied at every open
-    std::string m_strComPort;    // name of the selected port
+    LineSettings m_dcb;        // applied at every open
+    std::string m_strComPort;  // name of the selected port
 
-private:
+  private:
     void StartReceiveThread();
     void StopReceiveThread();
     void ReceiveThreadProc();

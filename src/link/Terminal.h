@@ -8,7 +8,7 @@ namespace ferrotag {
 
 // What the raw terminal needs of the window: the command line and the output edit.
 class TerminalView {
-public:
+  public:
     virtual ~TerminalView() = default;
     virtual std::u16string CommandLineText() const = 0;
     // Selects the whole command line, scrolls its caret into view and gives it the focus.
@@ -19,7 +19,7 @@ public:
 // The raw command terminal: a typed line goes out with a CR; text typed after the received text
 // in the output edit goes out character by character.
 class Terminal {
-public:
+  public:
     void OnBnClickedSend(SerialLink& link, TerminalView& view);
     void OnEnChangeEditReceived(SerialLink& link, TerminalView& view);
 

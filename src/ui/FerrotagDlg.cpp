@@ -21,9 +21,9 @@
 #include <cstdlib>
 
 #include "app/AboutDlg.h"
-#include "app/TextConstants.h"
 #include "app/ControlIds.h"
 #include "app/DialogUnits.h"
+#include "app/TextConstants.h"
 #include "label/LabelOperations.h"
 #include "label/MaskedField.h"
 #include "ui/ColourScheme.h"
@@ -37,7 +37,8 @@ namespace ferrotag {
 namespace {
 
 QString ToQ(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -48,7 +49,8 @@ CFerrotagDlg::CFerrotagDlg(DialogServices services, QWidget* parent)
       m_hIcon(QStringLiteral(":/res/ferrotag.png")),
       m_link(services_.openPort, [this] {
           // Runs on the receive thread: only queue the refresh for the window thread.
-          QMetaObject::invokeMethod(this, [this] { OnCommReceived(); }, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              this, [this] { OnCommReceived(); }, Qt::QueuedConnection);
       }) {
     if (!services_.showError) {
         services_.showError = [this](const QString& text) {
@@ -97,7 +99,8 @@ MaskedLineEdit* CFerrotagDlg::AddMaskedField(QWidget* parent, int id, const QStr
     auto field = MaskedField::ForControl(id);
     auto* edit = new MaskedLineEdit(id, *field, parent);
     edit->setAccessibleName(name);
-    connect(edit, &MaskedLineEdit::fieldChanged, this, [this](int changed) { OnFieldChanged(changed); });
+    connect(edit, &MaskedLineEdit::fieldChanged, this,
+            [this](int changed) { OnFieldChanged(changed); });
     controls_[id] = edit;
     fields_[id] = edit;
     return edit;
@@ -151,8 +154,8 @@ void CFerrotagDlg::BuildControls() {
     // The menu keeps the desktop's colours: every role set explicitly, or it would inherit the
     // window's black.
     QPalette desktop = QApplication::palette();
-    for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText,
-                      QPalette::Base, QPalette::Text}) {
+    for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button,
+                      QPalette::ButtonText, QPalette::Base, QPalette::Text}) {
         for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             desktop.setColor(group, role, desktop.color(group, role));
         }
@@ -202,11 +205,15 @@ void CFerrotagDlg::BuildControls() {
     logo->setGeometry(du.X(248), du.Y(7), 234, 50);
     logo->setAccessibleName(QStringLiteral("Ferrotag logo"));
 
-    AddLabel(c, QStringLiteral("memory content block 1: (8 digit ASCII)"), 22, 76, 114, 8)->adjustSize();
-    auto* ascii = AddMaskedField(c, id::kAsciiField, QStringLiteral("memory content block 1: (8 digit ASCII)"));
+    AddLabel(c, QStringLiteral("memory content block 1: (8 digit ASCII)"), 22, 76, 114, 8)
+        ->adjustSize();
+    auto* ascii = AddMaskedField(c, id::kAsciiField,
+                                 QStringLiteral("memory content block 1: (8 digit ASCII)"));
     ascii->setGeometry(du.Rect(22, 87, 204, 25));
-    AddLabel(c, QStringLiteral("memory content block 1: (16 digit hexadecimal)"), 22, 118, 140, 8)->adjustSize();
-    auto* hex = AddMaskedField(c, id::kHexField, QStringLiteral("memory content block 1: (16 digit hexadecimal)"));
+    AddLabel(c, QStringLiteral("memory content block 1: (16 digit hexadecimal)"), 22, 118, 140, 8)
+        ->adjustSize();
+    auto* hex = AddMaskedField(c, id::kHexField,
+                               QStringLiteral("memory content block 1: (16 digit hexadecimal)"));
     hex->setGeometry(du.Rect(22, 129, 204, 25));
 
     auto* read = AddButton(c, id::kRead, QStringLiteral("read"));
@@ -272,7 +279,8 @@ void CFerrotagDlg::BuildControls() {
     connect(write, &QPushButton::clicked, this, [this] { OnWriteLabel(); });
     connect(send, &QPushButton::clicked, this, [this] { OnBnClickedSend(); });
     connect(erase, &QPushButton::clicked, this, [this] { OnBnClickedErase(); });
-    connect(m_editReceived, &QPlainTextEdit::textChanged, this, [this] { OnEnChangeEditReceived(); });
+    connect(m_editReceived, &QPlainTextEdit::textChanged, this,
+            [this] { OnEnChangeEditReceived(); });
     connect(fields_[id::kLabelStateField], &MaskedLineEdit::focusGained, this,
             [this](int) { m_label.OnChangeLabelStateField(); });
 }
@@ -294,10 +302,12 @@ void CFerrotagDlg::BuildWordPanel(QWidget* c) {
         name->setAlignment(Qt::AlignCenter);
         name->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         name->hide();
-        auto* data = AddMaskedField(c, words::DataFieldId(n), QStringLiteral("word %1 data").arg(number));
+        auto* data =
+            AddMaskedField(c, words::DataFieldId(n), QStringLiteral("word %1 data").arg(number));
         data->setGeometry(du.Rect(kLeft + 64, y, 45, 10));
         data->hide();
-        auto* result = AddMaskedField(c, words::ResultFieldId(n), QStringLiteral("word %1 result").arg(number));
+        auto* result = AddMaskedField(c, words::ResultFieldId(n),
+                                      QStringLiteral("word %1 result").arg(number));
         result->setGeometry(du.Rect(kLeft + 111, y, 45, 10));
         result->hide();
         auto* resultNumber = AddLabel(c, number, kLeft + 158, y, 10, 10);
@@ -343,8 +353,8 @@ void CFerrotagDlg::BuildWordPanel(QWidget* c) {
             [this] { OnBnClickedReadTagData(); });
     connect(static_cast<QPushButton*>(controls_[id::kWriteDataToTag]), &QPushButton::clicked, this,
             [this] { OnBnClickedWriteDataToTag(); });
-    connect(static_cast<QPushButton*>(controls_[id::kLoadDataFromFile]), &QPushButton::clicked, this,
-            [this] { OnBnClickedLoadDataFromFile(); });
+    connect(static_cast<QPushButton*>(controls_[id::kLoadDataFromFile]), &QPushButton::clicked,
+            this, [this] { OnBnClickedLoadDataFromFile(); });
     connect(static_cast<QPushButton*>(controls_[id::kWriteDataToFile]), &QPushButton::clicked, this,
             [this] { OnBnClickedWriteDataToFile(); });
     connect(m_checkModify, &QCheckBox::clicked, this, [this] { OnBnClickedModify(); });
@@ -461,7 +471,9 @@ void CFerrotagDlg::RedrawNow() {
     repaint();
 }
 
-void CFerrotagDlg::ShowError(std::u16string_view text) { services_.showError(ToQ(text)); }
+void CFerrotagDlg::ShowError(std::u16string_view text) {
+    services_.showError(ToQ(text));
+}
 
 void CFerrotagDlg::BeginBusy() {
     if (busyDepth_++ == 0) {
@@ -500,7 +512,9 @@ void CFerrotagDlg::RefreshTerminalOutput() {
 // ---------------------------------------------------------------------------------------------
 // TerminalView
 
-std::u16string CFerrotagDlg::CommandLineText() const { return m_editSend->text().toStdU16String(); }
+std::u16string CFerrotagDlg::CommandLineText() const {
+    return m_editSend->text().toStdU16String();
+}
 
 void CFerrotagDlg::SelectCommandLineAndFocus() {
     m_editSend->selectAll();
@@ -538,7 +552,9 @@ void CFerrotagDlg::OnWriteLabel() {
     UpdateColours();
 }
 
-void CFerrotagDlg::OnBnClickedSend() { m_terminal.OnBnClickedSend(m_link, *this); }
+void CFerrotagDlg::OnBnClickedSend() {
+    m_terminal.OnBnClickedSend(m_link, *this);
+}
 
 void CFerrotagDlg::OnEnChangeEditReceived() {
     m_terminal.OnEnChangeEditReceived(m_link, *this);
@@ -587,7 +603,9 @@ void CFerrotagDlg::OnBnClickedWriteDataToTag() {
     UpdateColours();
 }
 
-void CFerrotagDlg::OnBnClickedWriteDataToFile() { wordPanel_->OnBnClickedWriteDataToFile(); }
+void CFerrotagDlg::OnBnClickedWriteDataToFile() {
+    wordPanel_->OnBnClickedWriteDataToFile();
+}
 
 void CFerrotagDlg::OnBnClickedLoadDataFromFile() {
     wordPanel_->OnBnClickedLoadDataFromFile();
@@ -599,7 +617,9 @@ void CFerrotagDlg::OnMenuInfo() {
     about.exec();
 }
 
-void CFerrotagDlg::OnFileClose() { services_.fileClose(); }
+void CFerrotagDlg::OnFileClose() {
+    services_.fileClose();
+}
 
 bool CFerrotagDlg::ChooseTransponderFile(bool open, std::string& path) {
     const QString filters = QStringLiteral("Transponder Files (*.txt);;All Files (*.*)");
@@ -649,11 +669,20 @@ void CFerrotagDlg::UpdateColour(int id) {
         Scheme scheme = editRequest ? Scheme::Neutral : Scheme::Label;
         if (word) {
             switch (*word) {
-                case WordFieldScheme::Default: break;
-                case WordFieldScheme::Neutral: scheme = Scheme::Neutral; break;
-                case WordFieldScheme::Good: scheme = Scheme::Good; break;
-                case WordFieldScheme::Bad: scheme = Scheme::Bad; break;
-                case WordFieldScheme::Greyed: scheme = Scheme::Greyed; break;
+                case WordFieldScheme::Default:
+                    break;
+                case WordFieldScheme::Neutral:
+                    scheme = Scheme::Neutral;
+                    break;
+                case WordFieldScheme::Good:
+                    scheme = Scheme::Good;
+                    break;
+                case WordFieldScheme::Bad:
+                    scheme = Scheme::Bad;
+                    break;
+                case WordFieldScheme::Greyed:
+                    scheme = Scheme::Greyed;
+                    break;
             }
         } else if (id == id::kLabelStateField) {
             const Scheme byState[] = {Scheme::Neutral, Scheme::Good, Scheme::Bad};

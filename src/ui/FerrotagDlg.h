@@ -58,7 +58,7 @@ class CFerrotagDlg : public QDialog,
                      public PortBoxView,
                      public LineSettingsEditor {
     Q_OBJECT
-public:
+  public:
     explicit CFerrotagDlg(DialogServices services, QWidget* parent = nullptr);
     ~CFerrotagDlg() override;
 
@@ -119,11 +119,11 @@ public:
     void OnCbnSelchangeComboPort();
     void OnBnClickedConfiguration();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void BuildControls();
     void BuildWordPanel(QWidget* parent);
     void OnInitDialog();
@@ -145,8 +145,8 @@ private:
     // link state
     SerialLink m_link;
     Terminal m_terminal;
-    std::u16string shownOutput_;   // the received text exactly as last put into 1042
-    QString shownOutputPlain_;     // the same as the edit shows it
+    std::u16string shownOutput_;  // the received text exactly as last put into 1042
+    QString shownOutputPlain_;    // the same as the edit shows it
 
     // label state
     LabelFields m_label;

@@ -13,11 +13,17 @@ void CFerrotagDlg::InitPortSelection() {
     SelectPortAtStartUp(*this, *services_.ports, *services_.store, m_link);
 }
 
-void CFerrotagDlg::OnCbnDropdownComboPort() { ferrotag::OnCbnDropdownComboPort(*this, *services_.ports); }
+void CFerrotagDlg::OnCbnDropdownComboPort() {
+    ferrotag::OnCbnDropdownComboPort(*this, *services_.ports);
+}
 
-void CFerrotagDlg::OnCbnSelchangeComboPort() { ferrotag::OnCbnSelchangeComboPort(*this, m_link); }
+void CFerrotagDlg::OnCbnSelchangeComboPort() {
+    ferrotag::OnCbnSelchangeComboPort(*this, m_link);
+}
 
-void CFerrotagDlg::OnBnClickedConfiguration() { ferrotag::OnBnClickedConfiguration(*this, *this, m_link); }
+void CFerrotagDlg::OnBnClickedConfiguration() {
+    ferrotag::OnBnClickedConfiguration(*this, *this, m_link);
+}
 
 void CFerrotagDlg::OnClose() {
     SaveComSettings(*services_.store, m_link.m_strComPort, m_link.m_dcb);
@@ -33,19 +39,25 @@ bool CFerrotagDlg::EditLineSettings(std::string_view portName, LineSettings& set
     return EditLineSettingsInDialog(this, portName, settings);
 }
 
-void CFerrotagDlg::ClearEntries() { m_comboPort->clear(); }
+void CFerrotagDlg::ClearEntries() {
+    m_comboPort->clear();
+}
 
 void CFerrotagDlg::InsertEntry(int index, std::u16string_view text) {
     m_comboPort->insertItem(index, QString::fromStdU16String(std::u16string(text)));
 }
 
-int CFerrotagDlg::Count() const { return m_comboPort->count(); }
+int CFerrotagDlg::Count() const {
+    return m_comboPort->count();
+}
 
 std::u16string CFerrotagDlg::EntryText(int index) const {
     return m_comboPort->itemText(index).toStdU16String();
 }
 
-int CFerrotagDlg::Selected() const { return m_comboPort->currentIndex(); }
+int CFerrotagDlg::Selected() const {
+    return m_comboPort->currentIndex();
+}
 
 void CFerrotagDlg::Select(int index) {
     // Not the user's pick: no selection change reaches the handler (that listens to activated).

@@ -10,7 +10,7 @@ namespace ferrotag {
 // texts set by the program and reading follow the field's rules.
 class MaskedLineEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     MaskedLineEdit(int id, MaskedField field, QWidget* parent);
 
     int Id() const { return id_; }
@@ -18,16 +18,16 @@ public:
     // The field's set-text rule; an accepted text is reported through fieldChanged.
     bool SetFieldText(std::u16string_view text);
 
-signals:
+  signals:
     void fieldChanged(int id);
     void focusGained(int id);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
-private:
+  private:
     void TypeText(const QString& text);
     void Show(int cursor);
 

@@ -7,7 +7,7 @@ namespace ferrotag {
 // The port box: tells when its list is about to open, so the list can be refreshed first.
 class PortComboBox : public QComboBox {
     Q_OBJECT
-public:
+  public:
     using QComboBox::QComboBox;
 
     void showPopup() override {
@@ -15,7 +15,7 @@ public:
         QComboBox::showPopup();
     }
 
-signals:
+  signals:
     void dropdown();
 };
 

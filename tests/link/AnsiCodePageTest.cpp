@@ -21,9 +21,9 @@ TEST(AnsiCodePage, MapsTheDifferingRangeAndUnassignedPositions) {
         char16_t ch;
     };
     const Case cases[] = {
-        {0x41, u'A'},    {0x80, u'\u20AC'}, {0x81, u'\u0081'}, {0x8D, u'\u008D'}, {0x8F, u'\u008F'},
-        {0x90, u'\u0090'}, {0x9D, u'\u009D'}, {0x9F, u'\u0178'}, {0xA0, u'\u00A0'}, {0xFC, u'\u00FC'},
-        {0x00, u'\0'},   {0x92, u'\u2019'},
+        {0x41, u'A'},      {0x80, u'\u20AC'}, {0x81, u'\u0081'}, {0x8D, u'\u008D'},
+        {0x8F, u'\u008F'}, {0x90, u'\u0090'}, {0x9D, u'\u009D'}, {0x9F, u'\u0178'},
+        {0xA0, u'\u00A0'}, {0xFC, u'\u00FC'}, {0x00, u'\0'},     {0x92, u'\u2019'},
     };
     for (const auto& c : cases) {
         const std::string byte(1, static_cast<char>(c.byte));

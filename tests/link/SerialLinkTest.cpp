@@ -19,7 +19,7 @@ using test::PtyPair;
 
 // Counts line notices so a test can wait for the receive thread instead of sleeping.
 class LineCounter {
-public:
+  public:
     void Notify() {
         {
             std::lock_guard lock(mutex_);
@@ -36,14 +36,14 @@ public:
         return count_;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable changed_;
     int count_ = 0;
 };
 
 class SerialLinkTest : public ::testing::Test {
-protected:
+  protected:
     SerialLinkTest() : link(OpenPosixPort, [this] { lines.Notify(); }) {}
 
     void Open() {
@@ -95,20 +95,20 @@ const std::string kLong(300, 'L');
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, FramingTest,
-    ::testing::Values(
-        Framing{"Ack", "ACK\r", 8, u"ACK\r\n", u"ACK\r\n"},
-        Framing{"EmptyLine", "\r", 8, u"\r\n", u"\r\n"},
-        Framing{"CutToWidth", "ABCDEFGHIJKL\r", 8, u"ABCDEFGH", u"ABCDEFGHIJKL\r\n"},
-        Framing{"OneByteWidth", "OK\r", 1, u"O", u"OK\r\n"},
-        Framing{"LineFeedIsOrdinary", "\nOK\r", 8, u"\nOK\r\n", u"\nOK\r\n"},
-        Framing{"NulInsideLine", std::string("AB\0CD\r", 6), 8, u"AB", u"AB"},
-        Framing{"HighBytesThroughCodePage", "\x80\xFC\r", 8, u"\u20AC\u00FC\r\n",
-                u"\u20AC\u00FC\r\n"},
-        Framing{"OverLongLineIsCut", kLong + "\r", 200,
-                std::u16string(SerialLink::kMaxLineBytes, u'L') + u"\r\n",
-                std::u16string(SerialLink::kMaxLineBytes, u'L') + u"\r\n"},
-        Framing{"LongestLineKeptWhole", std::string(127, 'M') + "\r", 200,
-                std::u16string(127, u'M') + u"\r\n", std::u16string(127, u'M') + u"\r\n"}),
+    ::testing::Values(Framing{"Ack", "ACK\r", 8, u"ACK\r\n", u"ACK\r\n"},
+                      Framing{"EmptyLine", "\r", 8, u"\r\n", u"\r\n"},
+                      Framing{"CutToWidth", "ABCDEFGHIJKL\r", 8, u"ABCDEFGH", u"ABCDEFGHIJKL\r\n"},
+                      Framing{"OneByteWidth", "OK\r", 1, u"O", u"OK\r\n"},
+                      Framing{"LineFeedIsOrdinary", "\nOK\r", 8, u"\nOK\r\n", u"\nOK\r\n"},
+                      Framing{"NulInsideLine", std::string("AB\0CD\r", 6), 8, u"AB", u"AB"},
+                      Framing{"HighBytesThroughCodePage", "\x80\xFC\r", 8, u"\u20AC\u00FC\r\n",
+                              u"\u20AC\u00FC\r\n"},
+                      Framing{"OverLongLineIsCut", kLong + "\r", 200,
+                              std::u16string(SerialLink::kMaxLineBytes, u'L') + u"\r\n",
+                              std::u16string(SerialLink::kMaxLineBytes, u'L') + u"\r\n"},
+                      Framing{"LongestLineKeptWhole", std::string(127, 'M') + "\r", 200,
+                              std::u16string(127, u'M') + u"\r\n",
+                              std::u16string(127, u'M') + u"\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialLinkTest, TwoLinesBackToBackGiveTwoNoticesAndTheNewestAnswer) {
@@ -178,7 +178,8 @@ TEST_F(SerialLinkTest, ReopenStartsAFreshThread) {
         Open();
         link.ClearLineEvent();
         pty.Write("R" + std::to_string(round) + "\r");
-        EXPECT_EQ(link.WaitAnswer(2s, 8), u"R" + std::u16string(1, char16_t(u'0' + round)) + u"\r\n");
+        EXPECT_EQ(link.WaitAnswer(2s, 8),
+                  u"R" + std::u16string(1, char16_t(u'0' + round)) + u"\r\n");
         ASSERT_TRUE(link.CloseComPort());
         EXPECT_FALSE(link.IsReceiving());
     }

@@ -11,7 +11,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class FakeTerminalView : public TerminalView {
-public:
+  public:
     std::u16string CommandLineText() const override { return command; }
     void SelectCommandLineAndFocus() override { ++focused; }
     std::u16string OutputText() const override { return output; }
@@ -22,7 +22,7 @@ public:
 };
 
 class TerminalTest : public ::testing::Test {
-protected:
+  protected:
     test::PtyPair pty;
     SerialLink link{OpenPosixPort, {}};
     FakeTerminalView view;

@@ -27,11 +27,11 @@ namespace {
 using namespace std::chrono_literals;
 
 class FixedPorts : public PortSource {
-public:
+  public:
     explicit FixedPorts(std::vector<std::string> names) : names_(std::move(names)) {}
     std::optional<std::vector<std::string>> ListPorts() const override { return names_; }
 
-private:
+  private:
     std::vector<std::string> names_;
 };
 
@@ -65,7 +65,7 @@ void Type(QWidget* widget, const QString& text) {
 }
 
 class FerrotagDlgTest : public ::testing::Test {
-protected:
+  protected:
     // Builds the window over the given port list with the simulated reader's port among them.
     std::unique_ptr<CFerrotagDlg> Start(std::vector<std::string> ports) {
         DialogServices services;
@@ -161,7 +161,8 @@ TEST_F(FerrotagDlgTest, BusyStoredPortGivesExactlyOneMessage) {
     ASSERT_TRUE(holder);
     auto dialog = StartOnSimulator();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], QStringLiteral("Faild to open ") + QString::fromStdString(sim.SlavePath()));
+    EXPECT_EQ(errors[0],
+              QStringLiteral("Faild to open ") + QString::fromStdString(sim.SlavePath()));
     EXPECT_FALSE(dialog->Link().IsOpen());
     EXPECT_TRUE(dialog->isVisible());
 }
@@ -189,7 +190,8 @@ TEST_F(FerrotagDlgTest, WriteTakesTheTypedFieldAndTheChosenCommandWord) {
     auto* ascii = Get<MaskedLineEdit>(*dialog, id::kAsciiField);
     ascii->setFocus();
     Type(ascii, QStringLiteral("AB 12 cd"));
-    EXPECT_EQ(dialog->FieldText(id::kHexField), u"________________") << "typing empties the other field";
+    EXPECT_EQ(dialog->FieldText(id::kHexField), u"________________")
+        << "typing empties the other field";
     QTest::mouseClick(Get<QPushButton>(*dialog, id::kWrite), Qt::LeftButton);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(sim.ReceivedCommands(), std::vector<std::string>{"WDW 1 4142203132206364"});
@@ -269,7 +271,8 @@ TEST_F(FerrotagDlgTest, ReceivedTextIsShownInFullWithItsLastLineInView) {
     }
     sim.SendUnsolicited("OK");
     ASSERT_TRUE(EventuallyTrue([&] { return dialog->Link().ReceivedText().ends_with(u"OK\r\n"); }));
-    ASSERT_TRUE(EventuallyTrue([&] { return output->toPlainText().endsWith(QStringLiteral("OK\n")); }));
+    ASSERT_TRUE(
+        EventuallyTrue([&] { return output->toPlainText().endsWith(QStringLiteral("OK\n")); }));
     EXPECT_TRUE(dialog->Link().ReceivedText().starts_with(u"ACK\r\nLINE 0\r\n"));
     EXPECT_EQ(output->verticalScrollBar()->value(), output->verticalScrollBar()->maximum());
 }

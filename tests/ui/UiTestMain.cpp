@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Vessor_ID"));
     QApplication::setApplicationName(QStringLiteral("FerrotagUiTest"));
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-    QFont::insertSubstitution(QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Microsoft Sans Serif"),
+                              QStringLiteral("Liberation Sans"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -172,7 +172,8 @@ TEST_F(WordPanelSimulatorTest, ALineThatCameAfterATimeOutIsNotTakenForTheNextCom
     EXPECT_FALSE(panel.QueryTag()) << "unanswered";
     simulator->SendUnsolicited("CAFE0001");  // the late line, looking like a tag's UID
     ASSERT_TRUE(simulator->WaitUntil([](const auto& c) { return c.unsolicited == 1; }, 2s));
-    ASSERT_TRUE(simulator->WaitUntil([&](const auto&) { return link.ReceivedText().ends_with(u"CAFE0001\r\n"); }, 2s));
+    ASSERT_TRUE(simulator->WaitUntil(
+        [&](const auto&) { return link.ReceivedText().ends_with(u"CAFE0001\r\n"); }, 2s));
     EXPECT_FALSE(panel.QueryTag()) << "the real answer, \"XXXXXXXX\", decides";
 }
 

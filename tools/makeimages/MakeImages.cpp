@@ -50,7 +50,8 @@ QImage Logo() {
     font.setBold(true);
     p.setFont(font);
     p.setPen(QColor(0xF0, 0x90, 0x20));
-    p.drawText(QRectF(56, 0, 178, 50), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Ferrotag"));
+    p.drawText(QRectF(56, 0, 178, 50), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("Ferrotag"));
     return image;
 }
 

@@ -10,7 +10,7 @@ packages=(
     fonts-liberation
     xvfb xauth
     python3 python3-serial
-    clang libclang-rt-14-dev
+    clang clang-format libclang-rt-14-dev
 )
 # scripts/setup.sh --windows: also the cross compiler for Windows (the posix thread model, which
 # has std::thread) and wine to run its tests (scripts/windows-tests.sh).

@@ -112,6 +112,7 @@ void SerialLink::CompleteLine() {
     {
         std::lock_guard lock(receivedMutex_);
         AppendKeepingTail(m_strReceived, text);
+        receivedAppended_ += text.size();
     }
     if (onLine_) {
         onLine_();
@@ -191,6 +192,25 @@ std::size_t SerialLink::ReceivedTextLength() const {
 
 void SerialLink::SetReceivedText(std::u16string text) {
     std::lock_guard lock(receivedMutex_);
+    m_strReceived = std::move(text);
+}
+
+SerialLink::ReceivedSnapshot SerialLink::ReceivedTextSnapshot() const {
+    std::lock_guard lock(receivedMutex_);
+    return {m_strReceived, receivedAppended_};
+}
+
+std::uint64_t SerialLink::ReceivedTextAppended() const {
+    std::lock_guard lock(receivedMutex_);
+    return receivedAppended_;
+}
+
+void SerialLink::ReplaceReceivedTextSince(std::u16string text, std::uint64_t appendedBefore) {
+    std::lock_guard lock(receivedMutex_);
+    const std::uint64_t later = receivedAppended_ - std::min(appendedBefore, receivedAppended_);
+    const std::size_t kept =
+        static_cast<std::size_t>(std::min<std::uint64_t>(later, m_strReceived.size()));
+    text.append(m_strReceived, m_strReceived.size() - kept, kept);
     m_strReceived = std::move(text);
 }
 

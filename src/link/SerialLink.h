@@ -73,6 +73,20 @@ class SerialLink {
     std::size_t ReceivedTextLength() const;
     void SetReceivedText(std::u16string text);
 
+    // The received text together with the number of characters the receive loop had appended
+    // up to then, taken under one lock. The terminal keeps the snapshot it shows, so it can
+    // tell what was typed from what came in after it was shown.
+    struct ReceivedSnapshot {
+        std::u16string text;
+        std::uint64_t appended = 0;
+    };
+    ReceivedSnapshot ReceivedTextSnapshot() const;
+    std::uint64_t ReceivedTextAppended() const;
+    // Sets the received text to `text` followed by what the receive loop appended after the
+    // snapshot whose count was `appendedBefore` (as much of it as the tail still holds), so
+    // lines that came in meanwhile are not lost.
+    void ReplaceReceivedTextSince(std::u16string text, std::uint64_t appendedBefore);
+
     LineSettings m_dcb;        // applied at every open
     std::string m_strComPort;  // name of the selected port
 
@@ -111,6 +125,7 @@ class SerialLink {
 
     mutable std::mutex receivedMutex_;
     std::u16string m_strReceived;
+    std::uint64_t receivedAppended_ = 0;  // characters the receive loop appended, ever
 };
 
 }  // namespace ferrotag

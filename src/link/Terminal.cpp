@@ -11,12 +11,12 @@ void Terminal::OnBnClickedSend(SerialLink& link, TerminalView& view) {
 }
 
 void Terminal::OnEnChangeEditReceived(SerialLink& link, TerminalView& view) {
-    std::u16string shown = view.OutputText();
-    const std::size_t known = link.ReceivedTextLength();
-    if (shown.size() > known) {
-        link.WriteCommand(std::u16string_view(shown).substr(known));
+    std::u16string edit = view.OutputText();
+    const SerialLink::ReceivedSnapshot shown = view.ShownReceivedText();
+    if (edit.size() > shown.text.size()) {
+        link.WriteCommand(std::u16string_view(edit).substr(shown.text.size()));
     }
-    link.SetReceivedText(std::move(shown));
+    link.ReplaceReceivedTextSince(std::move(edit), shown.appended);
 }
 
 }  // namespace ferrotag

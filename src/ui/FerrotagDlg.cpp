@@ -488,20 +488,21 @@ void CFerrotagDlg::EndBusy() {
 }
 
 void CFerrotagDlg::RefreshTerminalOutput() {
-    std::u16string received = m_link.ReceivedText();
+    SerialLink::ReceivedSnapshot received = m_link.ReceivedTextSnapshot();
     {
         // Putting the program's own text in sends nothing, so the change handler can be skipped.
         const QSignalBlocker quiet(m_editReceived);
         // While the text has only grown since it was shown, the edit takes just the new lines,
         // so a refresh costs what came in, not the whole text. Once the oldest lines were
         // dropped, or the text was replaced, the whole (bounded) text is set.
-        if (received.starts_with(shownOutput_) &&
+        if (received.text.starts_with(shownOutput_.text) &&
             m_editReceived->toPlainText() == shownOutputPlain_) {
             QTextCursor end(m_editReceived->document());
             end.movePosition(QTextCursor::End);
-            end.insertText(ToQ(std::u16string_view(received).substr(shownOutput_.size())));
+            end.insertText(
+                ToQ(std::u16string_view(received.text).substr(shownOutput_.text.size())));
         } else {
-            m_editReceived->setPlainText(ToQ(received));
+            m_editReceived->setPlainText(ToQ(received.text));
         }
     }
     shownOutput_ = std::move(received);
@@ -525,11 +526,15 @@ std::u16string CFerrotagDlg::OutputText() const {
     // The edit shows line ends its own way; the received text keeps them as they came.
     const QString plain = m_editReceived->toPlainText();
     if (plain.startsWith(shownOutputPlain_)) {
-        return shownOutput_ + plain.mid(shownOutputPlain_.size()).toStdU16String();
+        return shownOutput_.text + plain.mid(shownOutputPlain_.size()).toStdU16String();
     }
     QString text = plain;
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text.toStdU16String();
+}
+
+SerialLink::ReceivedSnapshot CFerrotagDlg::ShownReceivedText() const {
+    return shownOutput_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -557,8 +562,11 @@ void CFerrotagDlg::OnBnClickedSend() {
 }
 
 void CFerrotagDlg::OnEnChangeEditReceived() {
+    std::u16string edit = OutputText();
     m_terminal.OnEnChangeEditReceived(m_link, *this);
-    shownOutput_ = m_link.ReceivedText();
+    // The edit now shows the received text up to the shown count; lines that came in meanwhile
+    // follow with their own refresh.
+    shownOutput_.text = std::move(edit);
     shownOutputPlain_ = m_editReceived->toPlainText();
 }
 
@@ -566,7 +574,7 @@ void CFerrotagDlg::OnCommReceived() {
     // One call is queued per line. When the lines come faster than the edit takes the text, the
     // first queued call shows them all and the rest find nothing new: the refresh is skipped, so
     // the queue drains instead of growing with the stream.
-    if (m_link.ReceivedText() == shownOutput_) {
+    if (m_link.ReceivedTextAppended() == shownOutput_.appended) {
         return;
     }
     RefreshTerminalOutput();

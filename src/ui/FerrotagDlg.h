@@ -78,6 +78,7 @@ class CFerrotagDlg : public QDialog,
     std::u16string CommandLineText() const override;
     void SelectCommandLineAndFocus() override;
     std::u16string OutputText() const override;
+    SerialLink::ReceivedSnapshot ShownReceivedText() const override;
 
     // TransponderFileChooser
     bool ChooseTransponderFile(bool open, std::string& path) override;
@@ -145,8 +146,8 @@ class CFerrotagDlg : public QDialog,
     // link state
     SerialLink m_link;
     Terminal m_terminal;
-    std::u16string shownOutput_;  // the received text exactly as last put into 1042
-    QString shownOutputPlain_;    // the same as the edit shows it
+    SerialLink::ReceivedSnapshot shownOutput_;  // the received text as last put into 1042
+    QString shownOutputPlain_;                  // the same as the edit shows it
 
     // label state
     LabelFields m_label;

@@ -12,6 +12,7 @@
 #include "link/ReceivedTextTail.h"
 #include "link/SerialLink.h"
 #include "link/Terminal.h"
+#include "support/FakeTerminalView.h"
 #include "support/PtyPair.h"
 
 namespace ferrotag {
@@ -54,14 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                  u"FGHIJKLXMNO"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class FakeTerminalView : public TerminalView {
-  public:
-    std::u16string CommandLineText() const override { return {}; }
-    void SelectCommandLineAndFocus() override {}
-    std::u16string OutputText() const override { return output; }
-
-    std::u16string output;
-};
+using test::FakeTerminalView;
 
 class ReceivedTextTest : public ::testing::Test {
   protected:
@@ -121,16 +115,36 @@ TEST_F(ReceivedTextTest, TypedTextGoesOutAloneAfterTheTextWasCut) {
         const int count = static_cast<int>(kReceivedTextLimit / 9);
         Stream(next, next + count - 1);
         next += count;
-        view.output = link.ReceivedText();  // the refresh after the line
-        terminal.OnEnChangeEditReceived(link, view);
-        EXPECT_EQ(pty.Drain(20ms), "") << "the refresh itself sends nothing";
-
-        view.output += u'x';  // the operator types at the end
-        terminal.OnEnChangeEditReceived(link, view);
+        view.Refresh(link);
+        view.Edit(terminal, link, view.output + u'x');  // the operator types at the end
         EXPECT_EQ(pty.Read(1), "x");
         EXPECT_EQ(pty.Drain(20ms), "") << "only the typed character goes out";
         EXPECT_EQ(link.ReceivedText(), view.output);
     }
+}
+
+// The oldest lines are dropped while the refresh of the newest is still queued, and the
+// operator types meanwhile: only the typed character goes out, and no received line is lost.
+TEST_F(ReceivedTextTest, TypedTextGoesOutAloneWhenTheTextIsCutBeforeItsRefresh) {
+    Terminal terminal;
+    FakeTerminalView view;
+    const int count = static_cast<int>(kReceivedTextLimit / 9) - 10;
+    Stream(0, count - 1);
+    view.Refresh(link);
+    Stream(count, 2 * count - 1);  // the text is cut; the edit still shows the earlier lines
+
+    view.Edit(terminal, link, view.output + u'x');
+    EXPECT_EQ(pty.Read(1), "x");
+    EXPECT_EQ(pty.Drain(20ms), "") << "only the typed character goes out";
+
+    const std::u16string text = link.ReceivedText();
+    EXPECT_TRUE(text.starts_with(view.output)) << "what the edit shows stays as it is";
+    EXPECT_TRUE(text.ends_with(Text(NumberedLine(2 * count - 1) + "\r\n")));
+    // After the typed character, the lines that came in meanwhile follow in order, none missing.
+    const std::u16string later = text.substr(view.output.size());
+    ASSERT_EQ(later.size() % 9, 0u);
+    const int firstLater = std::stoi(std::string(later.begin() + 1, later.begin() + 7));
+    EXPECT_EQ(firstLater + static_cast<int>(later.size() / 9), 2 * count);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/PosixPort.h"
+#include "support/FakeTerminalView.h"
 #include "support/PtyPair.h"
 
 namespace ferrotag {
@@ -10,16 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class FakeTerminalView : public TerminalView {
-  public:
-    std::u16string CommandLineText() const override { return command; }
-    void SelectCommandLineAndFocus() override { ++focused; }
-    std::u16string OutputText() const override { return output; }
-
-    std::u16string command;
-    std::u16string output;
-    int focused = 0;
-};
+using test::FakeTerminalView;
 
 class TerminalTest : public ::testing::Test {
   protected:
@@ -51,20 +43,39 @@ TEST_F(TerminalTest, SendWithoutPortDoesNothingVisible) {
 TEST_F(TerminalTest, TypedTextAfterTheReceivedTextGoesOutAsItIs) {
     ASSERT_TRUE(link.OpenComPort(pty.SlavePath()));
     link.SetReceivedText(u"ACK\r\n");
+    view.Refresh(link);
 
-    view.output = u"ACK\r\nx";
-    terminal.OnEnChangeEditReceived(link, view);
+    view.Edit(terminal, link, u"ACK\r\nx");
     EXPECT_EQ(pty.Read(1), "x");
     EXPECT_EQ(link.ReceivedText(), u"ACK\r\nx");
 
-    view.output = u"ACK";  // the user deleted text: nothing goes out, the text follows
-    terminal.OnEnChangeEditReceived(link, view);
+    view.Edit(terminal, link, u"ACK");  // the user deleted text: nothing goes out, the text follows
     EXPECT_EQ(pty.Drain(30ms), "");
     EXPECT_EQ(link.ReceivedText(), u"ACK");
 
-    view.output = link.ReceivedText();  // the program's own refresh sends nothing
-    terminal.OnEnChangeEditReceived(link, view);
+    view.Edit(terminal, link, u"ACKyz");  // typed after the shorter text: only that goes out
+    EXPECT_EQ(pty.Read(2), "yz");
+    EXPECT_EQ(link.ReceivedText(), u"ACKyz");
+}
+
+// A line can come in after the output was refreshed and before the operator's key is handled
+// (its own refresh is still queued). The key must go out, and the line must stay.
+TEST_F(TerminalTest, ALineArrivingBeforeTheKeyIsHandledKeepsBoth) {
+    ASSERT_TRUE(link.OpenComPort(pty.SlavePath()));
+    pty.Write("ACK\r");
+    ASSERT_TRUE(link.WaitAnswer(2s, 255));
+    view.Refresh(link);
+
+    link.ClearLineEvent();
+    pty.Write("OK\r");
+    ASSERT_TRUE(link.WaitAnswer(2s, 255));
+    view.Edit(terminal, link, u"ACK\r\nx");
+
+    EXPECT_EQ(pty.Read(1), "x");
     EXPECT_EQ(pty.Drain(30ms), "");
+    EXPECT_EQ(link.ReceivedText(), u"ACK\r\nxOK\r\n");
+    view.Refresh(link);  // the queued refresh shows the line after what was typed
+    EXPECT_EQ(view.output, u"ACK\r\nxOK\r\n");
 }
 
 }  // namespace

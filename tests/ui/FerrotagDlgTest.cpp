@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -275,6 +277,31 @@ TEST_F(FerrotagDlgTest, ReceivedTextIsShownInFullWithItsLastLineInView) {
         EventuallyTrue([&] { return output->toPlainText().endsWith(QStringLiteral("OK\n")); }));
     EXPECT_TRUE(dialog->Link().ReceivedText().starts_with(u"ACK\r\nLINE 0\r\n"));
     EXPECT_EQ(output->verticalScrollBar()->value(), output->verticalScrollBar()->maximum());
+}
+
+// A line can come in after the output was refreshed and before a key typed into it is handled.
+// The typed character still goes out alone, and the line is still shown after it.
+TEST_F(FerrotagDlgTest, TypingIntoTheOutputWhileALineComesIn) {
+    auto dialog = StartOnSimulator();
+    auto* output = Get<QPlainTextEdit>(*dialog, id::kTerminalOutput);
+    sim.SendUnsolicited("ACK");
+    ASSERT_TRUE(EventuallyTrue([&] { return output->toPlainText() == QStringLiteral("ACK\n"); }));
+
+    sim.SendUnsolicited("OK");  // its refresh stays queued: no events are handled meanwhile
+    for (int i = 0; i < 400 && !dialog->Link().ReceivedText().ends_with(u"OK\r\n"); ++i) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(dialog->Link().ReceivedText().ends_with(u"OK\r\n"));
+    output->moveCursor(QTextCursor::End);
+    Type(output, QStringLiteral("x"));
+
+    Get<QLineEdit>(*dialog, id::kCommandLine)->setText(QStringLiteral("TS"));
+    Get<QPushButton>(*dialog, id::kSend)->click();
+    ASSERT_TRUE(sim.WaitForCommands(1, 2s));
+    EXPECT_EQ(sim.ReceivedCommands(), std::vector<std::string>{"xTS"});
+    ASSERT_TRUE(EventuallyTrue(
+        [&] { return output->toPlainText().startsWith(QStringLiteral("ACK\nxOK\n")); }));
+    EXPECT_TRUE(dialog->Link().ReceivedText().starts_with(u"ACK\r\nxOK\r\n"));
 }
 
 TEST_F(FerrotagDlgTest, ConfigurationAppliesToTheOpenPortAndIsSavedOnClose) {

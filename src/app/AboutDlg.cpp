@@ -17,7 +17,7 @@ CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner) {
     const DialogUnits du(font);
 
     auto* logo = new QLabel(this);
-    logo->setPixmap(QPixmap(QStringLiteral(":/res/logo.png")));
+    logo->setPixmap(QPixmap(QStringLiteral(":/res/logo.png"), "PNG"));
     logo->move(du.X(14), du.Y(13));
     logo->resize(234, 50);
     logo->setAccessibleName(QStringLiteral("Ferrotag logo"));

@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QFileInfo>
-#include <QFont>
 #include <memory>
 
+#include "app/FontConfigWarmUp.h"
 #include "app/QtProfileStore.h"
 #include "ui/FerrotagDlg.h"
 #ifdef _WIN32
@@ -14,16 +14,16 @@
 #endif
 
 int main(int argc, char* argv[]) {
+    ferrotag::FontConfigWarmUp fonts;
+    // The menu belongs to the window's layout; asking the desktop for a global menu bar would
+    // also wait on its session bus before the window is built.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     // The per-user store lives under "Vessor_ID" and the executable's base name, so a renamed
     // copy keeps settings of its own.
     QApplication::setOrganizationName(QStringLiteral("Vessor_ID"));
     QApplication::setApplicationName(
         QFileInfo(QApplication::applicationFilePath()).completeBaseName());
-    // Free fonts with the same metrics as the faces the layout was drawn with.
-    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-    QFont::insertSubstitution(QStringLiteral("Microsoft Sans Serif"),
-                              QStringLiteral("Liberation Sans"));
 
     ferrotag::DialogServices services;
 #ifdef _WIN32  // the comm API and the registry's port list
@@ -34,6 +34,7 @@ int main(int argc, char* argv[]) {
     services.ports = std::make_shared<ferrotag::SystemPortSource>();
 #endif
     services.store = std::make_shared<ferrotag::QtProfileStore>();
+    fonts.Finish();
     ferrotag::CFerrotagDlg dialog(std::move(services));
     dialog.exec();
     return 0;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,7 @@
 #include "label/LabelOperations.h"
 #include "label/MaskedField.h"
 #include "ui/ColourScheme.h"
+#include "ui/LayoutFonts.h"
 #include "ui/MaskedLineEdit.h"
 #include "ui/PortComboBox.h"
 #include "words/WordFieldColour.h"
@@ -41,12 +43,18 @@ QString ToQ(std::u16string_view text) {
                    static_cast<qsizetype>(text.size()));
 }
 
+// The images are PNG files among the resources. Naming the format spares the probing of every
+// installed image plug-in that loading by file name alone would do.
+QPixmap ResourceImage(const char* path) {
+    return QPixmap(QString::fromLatin1(path), "PNG");
+}
+
 }  // namespace
 
 CFerrotagDlg::CFerrotagDlg(DialogServices services, QWidget* parent)
     : QDialog(parent),
       services_(std::move(services)),
-      m_hIcon(QStringLiteral(":/res/ferrotag.png")),
+      m_hIcon(ResourceImage(":/res/ferrotag.png")),
       m_link(services_.openPort, [this] {
           // Runs on the receive thread: only queue the refresh for the window thread.
           QMetaObject::invokeMethod(
@@ -78,7 +86,7 @@ CFerrotagDlg::~CFerrotagDlg() {
 // Controls
 
 QLabel* CFerrotagDlg::AddLabel(QWidget* parent, const QString& text, int x, int y, int w, int h) {
-    const DialogUnits du(font());
+    const DialogUnits& du = *du_;
     auto* label = new QLabel(text, parent);
     label->setGeometry(du.Rect(x, y, w, h));
     return label;
@@ -86,7 +94,7 @@ QLabel* CFerrotagDlg::AddLabel(QWidget* parent, const QString& text, int x, int 
 
 QRadioButton* CFerrotagDlg::AddRadio(QWidget* group, int id, const QString& name, int x, int y,
                                      int w, int h) {
-    const DialogUnits du(font());
+    const DialogUnits& du = *du_;
     auto* radio = new QRadioButton(group);
     radio->setGeometry(du.Rect(x, y, w, h));
     radio->setAccessibleName(name);
@@ -123,7 +131,7 @@ QCheckBox* CFerrotagDlg::AddCheck(QWidget* parent, int id, const QString& name) 
 
 QLabel* CFerrotagDlg::AddTickMark(QWidget* parent, int id, const QString& name) {
     auto* mark = new QLabel(parent);
-    mark->setPixmap(QPixmap(QStringLiteral(":/res/tick.png")));
+    mark->setPixmap(ResourceImage(":/res/tick.png"));
     mark->setAlignment(Qt::AlignCenter);
     mark->setAccessibleName(name);
     mark->resize(17, 15);
@@ -136,7 +144,8 @@ void CFerrotagDlg::BuildControls() {
     setWindowTitle(QStringLiteral("Tallowin"));
     setWindowIcon(m_hIcon);
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 10));
+    setFont(LayoutFont(LayoutFace::Sans, 10));
+    du_.emplace(font());  // measuring the font lays out text: once, not per control
 
     QPalette black = palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -151,6 +160,9 @@ void CFerrotagDlg::BuildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* menuBar = new QMenuBar(this);
+    // The menu stays in the window, above the layout's client area, also on desktops with a
+    // global menu bar (main also keeps the toolkit from asking the desktop for one).
+    menuBar->setNativeMenuBar(false);
     // The menu keeps the desktop's colours: every role set explicitly, or it would inherit the
     // window's black.
     QPalette desktop = QApplication::palette();
@@ -169,7 +181,7 @@ void CFerrotagDlg::BuildControls() {
     client_ = new QWidget(this);
     layout->addWidget(client_);
 
-    const DialogUnits du(font());
+    const DialogUnits& du = *du_;
     QWidget* c = client_;
 
     // Shown controls, in tab order where they take the focus.
@@ -201,7 +213,7 @@ void CFerrotagDlg::BuildControls() {
     AddLabel(c, QStringLiteral("Multipage"), 195, 30, 32, 8)->adjustSize();
 
     auto* logo = new QLabel(c);
-    logo->setPixmap(QPixmap(QStringLiteral(":/res/logo.png")));
+    logo->setPixmap(ResourceImage(":/res/logo.png"));
     logo->setGeometry(du.X(248), du.Y(7), 234, 50);
     logo->setAccessibleName(QStringLiteral("Ferrotag logo"));
 
@@ -234,7 +246,7 @@ void CFerrotagDlg::BuildControls() {
     auto* send = AddButton(c, id::kSend, QStringLiteral("Send"));
     send->setGeometry(du.Rect(315, 165, 40, 14));
     auto* erase = AddButton(c, id::kErase, QString());
-    erase->setIcon(QIcon(QStringLiteral(":/res/eraser.png")));
+    erase->setIcon(QIcon(ResourceImage(":/res/eraser.png")));
     erase->setIconSize(QSize(23, 23));
     erase->setAccessibleName(QStringLiteral("erase"));
     erase->setGeometry(du.X(360), du.Y(165), 27, 27);
@@ -286,7 +298,7 @@ void CFerrotagDlg::BuildControls() {
 }
 
 void CFerrotagDlg::BuildWordPanel(QWidget* c) {
-    const DialogUnits du(font());
+    const DialogUnits& du = *du_;
     constexpr int kTop = 6;
     constexpr int kLeft = 400;
     constexpr int kRow = 11;
@@ -371,7 +383,7 @@ void CFerrotagDlg::OnInitDialog() {
     resize(800, 600);
     // The system menu of the desktop cannot take items from here; "Info" stays in "File".
     setWindowIcon(m_hIcon);
-    m_fontTerminal = QFont(QStringLiteral("Courier New"), 12);
+    m_fontTerminal = LayoutFont(LayoutFace::Monospace, 12);
     m_editReceived->setFont(m_fontTerminal);
     m_editSend->setFont(m_fontTerminal);
     ShowPicture(id::kReadMark, false);
@@ -387,8 +399,8 @@ void CFerrotagDlg::OnInitDialog() {
     OnBnClickedLogin();
     m_words.m_nTagMode = 0;
 
-    m_fontField = QFont(QStringLiteral("Courier New"), 24);
-    m_fontButton = QFont(QStringLiteral("Courier New"));
+    m_fontField = LayoutFont(LayoutFace::Monospace, 24);
+    m_fontButton = LayoutFont(LayoutFace::Monospace);
     m_fontButton.setPixelSize(40);
     m_fontButton.setWeight(QFont::Bold);
     m_fontButton.setItalic(true);

@@ -6,8 +6,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/DialogUnits.h"
 #include "label/DialogView.h"
 #include "label/LabelFields.h"
 #include "link/LineSettingsEditor.h"
@@ -163,6 +165,7 @@ class CFerrotagDlg : public QDialog,
     QFont m_fontButton;
 
     QWidget* client_ = nullptr;
+    std::optional<DialogUnits> du_;  // of the window font, set once it is chosen
     std::map<int, QWidget*> controls_;
     std::map<int, MaskedLineEdit*> fields_;
     PortComboBox* m_comboPort = nullptr;

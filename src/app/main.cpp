@@ -4,6 +4,7 @@
 
 #include "app/FontConfigWarmUp.h"
 #include "app/QtProfileStore.h"
+#include "app/SessionBusWarmUp.h"
 #include "ui/FerrotagDlg.h"
 #ifdef _WIN32
 #include "link/win/RegistryPortSource.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     // also wait on its session bus before the window is built.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
+    const ferrotag::SessionBusWarmUp sessionBus;
     // The per-user store lives under "Vessor_ID" and the executable's base name, so a renamed
     // copy keeps settings of its own.
     QApplication::setOrganizationName(QStringLiteral("Vessor_ID"));

@@ -1,0 +1,22 @@
+#include "app/SessionBusWarmUp.h"
+
+#ifndef _WIN32
+#include <QDBusConnection>
+#endif
+
+namespace ferrotag {
+
+SessionBusWarmUp::SessionBusWarmUp() {
+#ifndef _WIN32
+    // The connection is shared: the toolkit keeps it once made, whoever asked first.
+    thread_ = std::thread([] { QDBusConnection::sessionBus(); });
+#endif
+}
+
+SessionBusWarmUp::~SessionBusWarmUp() {
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+}  // namespace ferrotag

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -147,6 +148,24 @@ TEST_F(FerrotagDlgTest, StartsWithNoPortsQuietlyWithDefaults) {
         EXPECT_FALSE(dialog->Control(shown)->accessibleName().isEmpty()) << shown;
     }
     EXPECT_FALSE(dialog->Control(words::DataFieldId(3))->isEnabled()) << "Modify Data unticked";
+}
+
+// The layout was drawn with two faces; the set-up installs free faces with the same metrics,
+// and the controls must get those, not whatever the desktop would substitute.
+TEST_F(FerrotagDlgTest, ControlsUseFacesWithTheLayoutsMetrics) {
+    auto dialog = Start({});
+    const QFontInfo window(dialog->font());
+    EXPECT_EQ(window.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(window.pointSize(), 10);
+    const QFontInfo field(Get<MaskedLineEdit>(*dialog, id::kAsciiField)->font());
+    EXPECT_EQ(field.family(), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(field.pointSize(), 24);
+    const QFontInfo button(dialog->Control(id::kRead)->font());
+    EXPECT_EQ(button.family(), QStringLiteral("Liberation Mono"));
+    EXPECT_TRUE(button.bold());
+    EXPECT_TRUE(button.italic());
+    EXPECT_EQ(QFontInfo(dialog->Control(id::kTerminalOutput)->font()).family(),
+              QStringLiteral("Liberation Mono"));
 }
 
 TEST_F(FerrotagDlgTest, StoredPortIsSelectedOpenedAndItsSettingsLoaded) {

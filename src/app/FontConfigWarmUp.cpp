@@ -10,12 +10,8 @@ FontConfigWarmUp::FontConfigWarmUp() {
 #ifndef _WIN32
     // The library keeps the configuration it loads here as its current one, which is the one
     // the toolkit then asks for; a failure leaves the toolkit to report it as it would anyway.
-    thread_ = std::thread([] { FcInit(); });
+    thread_ = std::jthread([] { FcInit(); });
 #endif
-}
-
-FontConfigWarmUp::~FontConfigWarmUp() {
-    Finish();
 }
 
 void FontConfigWarmUp::Finish() {

@@ -12,14 +12,10 @@ namespace ferrotag {
 class FontConfigWarmUp {
   public:
     FontConfigWarmUp();
-    ~FontConfigWarmUp();
-    FontConfigWarmUp(const FontConfigWarmUp&) = delete;
-    FontConfigWarmUp& operator=(const FontConfigWarmUp&) = delete;
-
     void Finish();
 
   private:
-    std::thread thread_;
+    std::jthread thread_;
 };
 
 }  // namespace ferrotag

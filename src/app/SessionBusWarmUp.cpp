@@ -9,14 +9,8 @@ namespace ferrotag {
 SessionBusWarmUp::SessionBusWarmUp() {
 #ifndef _WIN32
     // The connection is shared: the toolkit keeps it once made, whoever asked first.
-    thread_ = std::thread([] { QDBusConnection::sessionBus(); });
+    thread_ = std::jthread([] { QDBusConnection::sessionBus(); });
 #endif
-}
-
-SessionBusWarmUp::~SessionBusWarmUp() {
-    if (thread_.joinable()) {
-        thread_.join();
-    }
 }
 
 }  // namespace ferrotag

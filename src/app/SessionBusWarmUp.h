@@ -13,12 +13,9 @@ namespace ferrotag {
 class SessionBusWarmUp {
   public:
     SessionBusWarmUp();
-    ~SessionBusWarmUp();
-    SessionBusWarmUp(const SessionBusWarmUp&) = delete;
-    SessionBusWarmUp& operator=(const SessionBusWarmUp&) = delete;
 
   private:
-    std::thread thread_;
+    std::jthread thread_;  // joined when the object ends
 };
 
 }  // namespace ferrotag
